@@ -1,0 +1,13 @@
+#pragma once
+
+#include <cstdint>
+
+// Which keyboard belongs to which player, and the two switches that decide
+// how events are taken. One set per process: the program has one main
+// window.
+struct RoutingState {
+  uint32_t Player1Keyboard = 0;  // 0 = not assigned
+  uint32_t Player2Keyboard = 0;  // 0 = not assigned
+  bool AskPlayer2 = false;       // player 2 is asked for a keyboard of their own
+  bool InputArmed = false;       // the prompt for player 1 is on screen
+};

@@ -1,0 +1,31 @@
+#include "send_mapped_key.h"
+
+#include "injection_signature.h"
+#include "key_maps.h"
+#include "key_output.h"
+
+namespace {
+
+constexpr uint16_t VK_SHIFT_CODE = 16;
+constexpr uint16_t VK_CONTROL_CODE = 17;
+
+void Inject(KeyOutput& output, uint16_t key, uint32_t flags) {
+  // The scan code is asked for the whole 16-bit code right before the event
+  // that carries it; only the low bytes travel.
+  const uint32_t scan = output.MapVirtualKeyA(key, MAPVK_VK_TO_VSC_CODE);
+  output.keybd_event(static_cast<uint8_t>(key & 0xFF), static_cast<uint8_t>(scan & 0xFF), flags,
+                     InjectedKeySignature);
+}
+
+}  // namespace
+
+void SendMappedKey(KeyOutput& output, uint16_t key, bool isPlayer1, bool keyDown) {
+  const uint16_t target = LookupMappedKey(key, isPlayer1);
+  if (target == 0) return;
+  if (keyDown && (key == VK_SHIFT_CODE || key == VK_CONTROL_CODE)) {
+    // A held modifier would change the meaning of the target key in the
+    // receiving program, so the physical one is released first.
+    Inject(output, key, KEYEVENTF_EXTENDEDKEY_FLAG | KEYEVENTF_KEYUP_FLAG);
+  }
+  Inject(output, target, keyDown ? 0 : KEYEVENTF_KEYUP_FLAG);
+}
