@@ -1,0 +1,99 @@
+#include "key_maps.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+struct Slot {
+  std::size_t Index;
+  uint16_t Source;
+  uint16_t Target;
+};
+
+struct LookupCase {
+  const char* Name;
+  std::vector<Slot> Player1Slots;
+  std::vector<Slot> Player2Slots;
+  uint16_t Key;
+  bool IsPlayer1;
+  uint16_t Expected;
+};
+
+const std::vector<LookupCase> LookupCases = {
+    {"EmptyTablesMapNothing", {}, {}, 'A', true, 0},
+    {"EmptyTablesMapKey0ToNothing", {}, {}, 0, false, 0},
+    {"PlainMapping", {{0, 'A', 'B'}}, {}, 'A', true, 'B'},
+    {"FirstSlotWins", {{3, 'A', 'B'}, {7, 'A', 'C'}}, {}, 'A', true, 'B'},
+    {"ZeroTargetUnmapsEvenWithALaterMapping", {{2, 'A', 0}, {5, 'A', 'C'}}, {}, 'A', true, 0},
+    {"Slot31IsFound", {{31, 'Z', 'Y'}}, {}, 'Z', true, 'Y'},
+    // Key 0 meets the first slot whose source is 0, here the untouched slot 0.
+    {"Key0MatchesTheFirstEmptySlot", {{1, 0, 'X'}}, {}, 0, true, 0},
+    {"Key0MatchesAFilledSlotBeforeAnyEmptyOne", {{0, 0, 'X'}}, {}, 0, true, 'X'},
+    {"HighByteMustMatch", {{0, 0x0041, 'B'}}, {}, 0x0141, true, 0},
+    {"LowByteAloneDoesNotMatch", {{0, 0x0141, 'B'}}, {}, 0x0041, true, 0},
+    {"FullSixteenBitMatch", {{0, 0x0141, 0x0242}}, {}, 0x0141, true, 0x0242},
+    {"Player1MappingIsNotPlayer2s", {{0, 'A', 'B'}}, {}, 'A', false, 0},
+    {"Player2MappingIsNotPlayer1s", {}, {{0, 'A', 'B'}}, 'A', true, 0},
+    {"EachPlayerGetsOwnTarget", {{0, 'A', 'B'}}, {{0, 'A', 'C'}}, 'A', false, 'C'},
+};
+
+class LookupMappedKeyTest : public ::testing::TestWithParam<LookupCase> {};
+
+TEST_P(LookupMappedKeyTest, FindsTheFirstMatchingSlot) {
+  const LookupCase& c = GetParam();
+  ClearKeyMaps();
+  for (const Slot& s : c.Player1Slots) ASSERT_TRUE(WriteKeyMapSlot(true, s.Index, s.Source, s.Target));
+  for (const Slot& s : c.Player2Slots) ASSERT_TRUE(WriteKeyMapSlot(false, s.Index, s.Source, s.Target));
+
+  EXPECT_EQ(LookupMappedKey(c.Key, c.IsPlayer1), c.Expected);
+  // A lookup only reads.
+  EXPECT_EQ(LookupMappedKey(c.Key, c.IsPlayer1), c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, LookupMappedKeyTest, ::testing::ValuesIn(LookupCases),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(KeyMapsTest, ClearEmptiesEverySlotOfBothTables) {
+  for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
+    WriteKeyMapSlot(true, slot, static_cast<uint16_t>(slot + 1), 'P');
+    WriteKeyMapSlot(false, slot, static_cast<uint16_t>(slot + 1), 'Q');
+  }
+  ClearKeyMaps();
+  for (bool isPlayer1 : {true, false}) {
+    for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
+      EXPECT_EQ(KeyMapOf(isPlayer1).Source[slot], 0);
+      EXPECT_EQ(KeyMapOf(isPlayer1).Target[slot], 0);
+      EXPECT_EQ(LookupMappedKey(static_cast<uint16_t>(slot + 1), isPlayer1), 0);
+    }
+  }
+}
+
+TEST(KeyMapsTest, WritesOutsideTheSlotsAreRefusedAndTouchNothing) {
+  ClearKeyMaps();
+  const PlayerKeyMap before1 = KeyMapOf(true);
+  const PlayerKeyMap before2 = KeyMapOf(false);
+  for (std::size_t slot : {KeyMapSlots, KeyMapSlots + 1, std::size_t{1000},
+                           std::numeric_limits<std::size_t>::max()}) {
+    EXPECT_FALSE(WriteKeyMapSlot(true, slot, 'A', 'B')) << slot;
+    EXPECT_FALSE(WriteKeyMapSlot(false, slot, 'A', 'B')) << slot;
+  }
+  EXPECT_EQ(0, std::memcmp(&before1, &KeyMapOf(true), sizeof before1));
+  EXPECT_EQ(0, std::memcmp(&before2, &KeyMapOf(false), sizeof before2));
+}
+
+TEST(KeyMapsTest, WriteSetsExactlyOneSlotOfOneTable) {
+  ClearKeyMaps();
+  ASSERT_TRUE(WriteKeyMapSlot(false, 31, 'A', 'B'));
+  for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
+    EXPECT_EQ(KeyMapOf(true).Source[slot], 0);
+    EXPECT_EQ(KeyMapOf(false).Source[slot], slot == 31 ? 'A' : 0);
+    EXPECT_EQ(KeyMapOf(false).Target[slot], slot == 31 ? 'B' : 0);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,101 @@
+#include "send_mapped_key.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "injection_signature.h"
+#include "key_maps.h"
+#include "routing_recorders.h"
+
+namespace {
+
+constexpr uint32_t Sig = InjectedKeySignature;
+
+uint32_t Scan(uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; }
+
+// The scan-code query for `code` followed by the event that uses it.
+std::vector<OutputCall> Event(uint16_t code, uint32_t flags) {
+  return {{OutputCall::MapVirtualKey, code, 0, 0, 0},
+          {OutputCall::KeybdEvent, code & 0xFFu, Scan(code), flags, Sig}};
+}
+
+std::vector<OutputCall> Then(std::vector<OutputCall> a, const std::vector<OutputCall>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct OutputCase {
+  std::string Name;
+  uint16_t Source;  // mapped in player 1's table unless 0
+  uint16_t Target;
+  uint16_t Key;
+  bool KeyDown;
+  std::vector<OutputCall> Expected;
+};
+
+const std::vector<OutputCase> OutputCases = {
+    {"UnmappedPressSendsNothing", 0, 0, 'A', true, {}},
+    {"UnmappedReleaseSendsNothing", 0, 0, 'A', false, {}},
+    {"UnmappedShiftSendsNoRelease", 0, 0, 16, true, {}},
+    {"ZeroTargetSendsNothingDown", 'A', 0, 'A', true, {}},
+    {"ZeroTargetSendsNothingUp", 'A', 0, 'A', false, {}},
+    {"ZeroTargetShiftSendsNothing", 16, 0, 16, true, {}},
+    {"PlainPress", 'A', 'B', 'A', true, Event('B', 0)},
+    {"PlainRelease", 'A', 'B', 'A', false, Event('B', 2)},
+    {"ShiftPressReleasesShiftFirst", 16, 65, 16, true, Then(Event(16, 3), Event(65, 0))},
+    {"ControlPressReleasesControlFirst", 17, 'X', 17, true, Then(Event(17, 3), Event('X', 0))},
+    {"ShiftReleaseSendsTargetReleaseAlone", 16, 65, 16, false, Event(65, 2)},
+    {"ControlReleaseSendsTargetReleaseAlone", 17, 'X', 17, false, Event('X', 2)},
+    {"AltPressIsPlain", 18, 'X', 18, true, Event('X', 0)},
+    {"LeftShiftPressIsPlain", 160, 'X', 160, true, Event('X', 0)},
+    {"RightShiftPressIsPlain", 161, 'X', 161, true, Event('X', 0)},
+    {"LeftControlPressIsPlain", 162, 'X', 162, true, Event('X', 0)},
+    {"RightControlPressIsPlain", 163, 'X', 163, true, Event('X', 0)},
+    // 0x0110 has the low byte of Shift but is not Shift.
+    {"HighCodeWithShiftsLowByteIsPlain", 0x0110, 'X', 0x0110, true, Event('X', 0)},
+    {"TargetAbove255SendsLowByteAndAsksWholeCode", 'A', 0x0141, 'A', true, Event(0x0141, 0)},
+    {"TargetWithLowByte0IsStillSent", 'A', 0x0100, 'A', true, Event(0x0100, 0)},
+    {"KeyMappedOntoItself", 'A', 'A', 'A', true, Event('A', 0)},
+    {"ExtendedTargetGoesWithoutExtendedFlag", 'A', 0x25 /* VK_LEFT */, 'A', true, Event(0x25, 0)},
+};
+
+class SendMappedKeyTest : public ::testing::TestWithParam<OutputCase> {};
+
+TEST_P(SendMappedKeyTest, InjectsExactlyTheseEvents) {
+  const OutputCase& c = GetParam();
+  ClearKeyMaps();
+  if (c.Source != 0) {
+    ASSERT_TRUE(WriteKeyMapSlot(true, 0, c.Source, c.Target));
+  }
+  RecordingKeyOutput output;
+  SendMappedKey(output, c.Key, true, c.KeyDown);
+  EXPECT_EQ(output.Calls, c.Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Output, SendMappedKeyTest, ::testing::ValuesIn(OutputCases),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(SendMappedKeyPlayers, EachPlayerSendsFromOwnTable) {
+  ClearKeyMaps();
+  WriteKeyMapSlot(true, 0, 'A', 'P');
+  WriteKeyMapSlot(false, 0, 'A', 'Q');
+  RecordingKeyOutput output;
+  SendMappedKey(output, 'A', true, true);
+  SendMappedKey(output, 'A', false, true);
+  EXPECT_EQ(output.Calls, Then(Event('P', 0), Event('Q', 0)));
+}
+
+TEST(SendMappedKeyPlayers, RepeatedPressesRepeatTheModifierRelease) {
+  ClearKeyMaps();
+  WriteKeyMapSlot(false, 4, 17, 'K');
+  RecordingKeyOutput output;
+  SendMappedKey(output, 17, false, true);
+  SendMappedKey(output, 17, false, true);
+  SendMappedKey(output, 17, false, false);
+  EXPECT_EQ(output.Calls,
+            Then(Then(Then(Event(17, 3), Event('K', 0)), Then(Event(17, 3), Event('K', 0))), Event('K', 2)));
+}
+
+}  // namespace
