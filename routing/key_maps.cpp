@@ -16,10 +16,16 @@ void ClearKeyMaps() {
 
 uint16_t LookupMappedKey(uint16_t key, bool isPlayer1) {
   const PlayerKeyMap& map = MapOf(isPlayer1);
-  for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
-    if (map.Source[slot] == key) return map.Target[slot];
+  // The lowest matching slot is found as a minimum over all 32 slots, with
+  // no early exit, so that the compiler can turn the scan into a few vector
+  // compares. 16-bit indices keep every lane the width of a key code.
+  constexpr int16_t NoSlot = static_cast<int16_t>(KeyMapSlots);
+  int16_t first = NoSlot;
+  for (int16_t slot = 0; slot < NoSlot; ++slot) {
+    const int16_t candidate = map.Source[slot] == key ? slot : NoSlot;
+    first = candidate < first ? candidate : first;
   }
-  return 0;
+  return first == NoSlot ? 0 : map.Target[first];
 }
 
 bool WriteKeyMapSlot(bool isPlayer1, std::size_t slot, uint16_t source, uint16_t target) {
