@@ -42,6 +42,9 @@ const std::vector<LookupCase> LookupCases = {
     {"EachPlayerGetsOwnTarget", {{0, 'A', 'B'}}, {{0, 'A', 'C'}}, 'A', false, 'C'},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LookupCase& c, std::ostream* os) { *os << c.Name; }
+
 class LookupMappedKeyTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupMappedKeyTest, FindsTheFirstMatchingSlot) {

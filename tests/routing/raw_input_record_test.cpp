@@ -55,6 +55,9 @@ const std::vector<DecodeCase> DecodeCases = {
     {"HidRecordIsDropped", {2, 2, 0, 0x41, 0x0100, 0}, RawInputDecision::NotKeyboard},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.Name; }
+
 class DecodeRawInputRecordTest : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeRawInputRecordTest, TakesTheFourFieldsFromTheirOffsets) {

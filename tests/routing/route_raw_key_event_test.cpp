@@ -114,6 +114,9 @@ const std::vector<Scenario> Scenarios = {
      Concat(ToPlayer2, Player2Done), {{VK_RETURN_CODE, true, false}}},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.Name; }
+
 class RouteRawKeyEventTest : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(RouteRawKeyEventTest, AssignsRoutesAndMovesThePrompt) {

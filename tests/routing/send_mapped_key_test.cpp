@@ -61,6 +61,9 @@ const std::vector<OutputCase> OutputCases = {
     {"ExtendedTargetGoesWithoutExtendedFlag", 'A', 0x25 /* VK_LEFT */, 'A', true, Event(0x25, 0)},
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.Name; }
+
 class SendMappedKeyTest : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(SendMappedKeyTest, InjectsExactlyTheseEvents) {
