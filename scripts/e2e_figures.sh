@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds the Windows program and its end-to-end figure driver, and prints
+# the figures under Wine on a virtual display (Xvfb): key latency beside a
+# bare raw-input injector, a soak of 10,000 key events through a full key
+# table with the program's handle count and memory, start-up time and the
+# program file's size. Figures only: nothing here passes or fails on a time.
+# Usage: e2e_figures.sh [build-dir]   (default: build/win32, as test.sh)
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/win32}"
+
+"$root/scripts/install-deps.sh" test
+mkdir -p "$build"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+  -DCMAKE_BUILD_TYPE=Release >"$build.figures-configure.log" 2>&1 ||
+  { tail -30 "$build.figures-configure.log"; exit 1; }
+cmake --build "$build" -j 2 --target e2e_figures >"$build.figures-build.log" 2>&1 ||
+  { tail -30 "$build.figures-build.log"; exit 1; }
+
+source "$root/scripts/wine-env.sh" "$build"
+# The driver types on the display's one keyboard: always a display of its
+# own, never the user's desktop.
+unset DISPLAY
+trap 'wineserver -k 2>/dev/null || true; stop_virtual_display' EXIT
+start_virtual_display
+prepare_wine_prefix
+wine "$build/tests/e2e/e2e_figures.exe"

@@ -1,0 +1,413 @@
+// Prints figures of the real program under Wine: key latency beside a bare
+// raw-input injector, a soak through a full key table with the program's
+// handle count and memory, and its start-up time and file size. Figures
+// only: nothing here passes or fails on a time.
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "key_event_recorder.h"
+#include "key_typist.h"
+#include "keyforker_run.h"
+#include "main_window_view.h"
+#include "polling.h"
+
+namespace {
+
+constexpr uint32_t ProgramMark = 0x4B46726BU;
+constexpr char BareWindowClass[] = "KfBareInjector";
+const std::set<int> Player1Prompt = {text1a, text1b};
+const std::set<int> ClosingLine = {text3};
+
+struct Summary {
+  double Median;
+  double P99;
+};
+
+Summary Summarise(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t p99 = (values.size() * 99 + 99) / 100 - 1;
+  return {values[values.size() / 2], values[std::min(p99, values.size() - 1)]};
+}
+
+// A started program whose key latency is measured: either the real program,
+// taken to the routing phase, or the bare injector.
+class LatencySubject {
+ public:
+  virtual ~LatencySubject() = default;
+  virtual bool Start() = 0;
+  virtual void Stop() = 0;
+};
+
+class KeyforkerSubject final : public LatencySubject {
+ public:
+  bool Start() override {
+    run_.emplace(std::string("[settings]\naskplayer2=0\n[player1]\n65=66\n"));
+    if (!run_->Ready() || !run_->Start() || !run_->WaitForShownWindow()) return false;
+    if (!run_->WaitForLabels(Player1Prompt)) return false;
+    TypeKey(VkReturn);
+    return run_->WaitForLabels(ClosingLine);
+  }
+  void Stop() override {
+    PostMessageA(run_->Window(), WM_CLOSE, 0, 0);
+    run_->Process().WaitForExit(10000);
+    run_.reset();
+  }
+
+ private:
+  std::optional<KeyforkerRun> run_;
+};
+
+class BareSubject final : public LatencySubject {
+ public:
+  explicit BareSubject(std::string path) : path_(std::move(path)) {}
+  bool Start() override {
+    folder_.emplace(path_, "bare_injector.exe");
+    process_.emplace();
+    if (!folder_->Ready() || !process_->Start(folder_->ProgramPath(), folder_->Path())) return false;
+    // Wine hands raw input to no one until a window is in the foreground,
+    // which comes a little after the window is shown.
+    return WaitUntil(
+        [this] {
+          window_ = process_->TopLevelWindow(BareWindowClass);
+          return window_ && IsWindowVisible(window_) && GetForegroundWindow() == window_;
+        },
+        10000);
+  }
+  void Stop() override {
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    process_->WaitForExit(10000);
+    process_.reset();
+    folder_.reset();
+  }
+
+ private:
+  std::string path_;
+  std::optional<ProgramFolder> folder_;
+  std::optional<ProgramProcess> process_;
+  HWND window_ = nullptr;
+};
+
+// Types A down and up `keys` times, one event at a time, and keeps for each
+// event the time from the hook's sight of the typed event to its sight of
+// the injected one.
+bool MeasureLatency(KeyEventRecorder& recorder, int keys, std::vector<double>& samples) {
+  for (int i = 0; i < 2 * keys; ++i) {
+    recorder.Clear();
+    TypeKeyEvent('A', i % 2 == 0);
+    const bool injected = recorder.WaitFor(
+        [](const std::vector<HookedKey>& events) {
+          return std::any_of(events.begin(), events.end(),
+                             [](const HookedKey& e) { return e.Extra == ProgramMark; });
+        },
+        5000);
+    const std::vector<HookedKey> events = recorder.All();
+    const auto typed = std::find_if(events.begin(), events.end(), [](const HookedKey& e) { return e.Extra == 0; });
+    const auto sent =
+        std::find_if(events.begin(), events.end(), [](const HookedKey& e) { return e.Extra == ProgramMark; });
+    if (!injected || typed == events.end() || sent < typed) {
+      std::printf("latency: no injection after typed event %d; the hook saw:", i);
+      for (const HookedKey& e : events) std::printf(" (vk %u, flags 0x%x, extra 0x%x)", e.Vk, e.Flags, e.Extra);
+      std::printf("\n");
+      return false;
+    }
+    samples.push_back((sent->At - typed->At) * 1000.0);
+  }
+  return true;
+}
+
+// Types A until the subject's translation comes, since Wine drops raw input
+// for a moment after a new window takes the foreground.
+bool WaitUntilResponsive(KeyEventRecorder& recorder) {
+  auto released = [](const std::vector<HookedKey>& events) {
+    return std::any_of(events.begin(), events.end(),
+                       [](const HookedKey& e) { return e.Extra == ProgramMark && (e.Flags & HookUp); });
+  };
+  for (int attempt = 0; attempt < 50; ++attempt) {
+    recorder.Clear();
+    TypeKey('A');
+    if (recorder.WaitFor(released, 100)) return true;
+  }
+  return false;
+}
+
+bool PrintLatency(KeyEventRecorder& recorder, const std::string& barePath) {
+  constexpr int Rounds = 8;
+  constexpr int KeysPerRound = 130;
+  constexpr int WarmUpKeys = 10;
+  KeyforkerSubject keyforker;
+  BareSubject bare(barePath);
+  LatencySubject* subjects[] = {&keyforker, &bare};
+  std::vector<double> samples[2];
+  // The two alternate in rounds, so that a change in the machine's load
+  // falls on both alike.
+  for (int round = 0; round < Rounds; ++round) {
+    for (int s = 0; s < 2; ++s) {
+      if (!subjects[s]->Start()) {
+        std::printf("latency: %s did not start\n", s == 0 ? "keyforker" : "the bare injector");
+        return false;
+      }
+      std::vector<double> warmUp;
+      const bool ok = WaitUntilResponsive(recorder) && MeasureLatency(recorder, WarmUpKeys, warmUp) &&
+                      MeasureLatency(recorder, KeysPerRound, samples[s]);
+      subjects[s]->Stop();
+      if (!ok) {
+        std::printf("latency: %s injected nothing for a typed key\n", s == 0 ? "keyforker" : "the bare injector");
+        return false;
+      }
+    }
+  }
+  const Summary real = Summarise(samples[0]);
+  const Summary base = Summarise(samples[1]);
+  std::printf("latency, typed key to injected key as a low-level hook sees them (%d key presses, %zu events each):\n",
+              Rounds * KeysPerRound, samples[0].size());
+  std::printf("  keyforker       median %.3f ms   p99 %.3f ms\n", real.Median, real.P99);
+  std::printf("  bare injector   median %.3f ms   p99 %.3f ms\n", base.Median, base.P99);
+  std::printf("  ratio           median %.2f      p99 %.2f\n", real.Median / base.Median, real.P99 / base.P99);
+  return true;
+}
+
+// --- soak ---
+
+struct Slot {
+  uint16_t Source;
+  uint16_t Target;
+};
+
+std::vector<Slot> FullTable() {
+  std::vector<Slot> slots;
+  for (int i = 0; i < 26; ++i) slots.push_back({uint16_t('A' + i), uint16_t('A' + (i + 1) % 26)});
+  slots.push_back({VK_SHIFT, '5'});
+  slots.push_back({VK_CONTROL, '6'});
+  for (int i = 0; i < 4; ++i) slots.push_back({uint16_t('0' + i), uint16_t(VK_F5 + i)});
+  return slots;
+}
+
+std::string SettingsFor(const std::vector<Slot>& slots) {
+  std::string text = "[settings]\naskplayer2=0\n[player1]\n";
+  for (const Slot& s : slots) text += std::to_string(s.Source) + "=" + std::to_string(s.Target) + "\n";
+  return text;
+}
+
+// One entry of the system's handle list (SystemHandleInformation).
+struct SystemHandleEntry {
+  ULONG OwnerPid;
+  BYTE ObjectType;
+  BYTE HandleFlags;
+  USHORT HandleValue;
+  PVOID ObjectPointer;
+  ULONG AccessMask;
+};
+
+// Wine answers GetProcessHandleCount with 0 for every process; the system's
+// handle list, which it does keep, is counted instead.
+DWORD HandleCountOf(HANDLE process) {
+  DWORD count = 0;
+  if (GetProcessHandleCount(process, &count) && count > 0) return count;
+  using QueryFunction = LONG(WINAPI*)(ULONG, PVOID, ULONG, PULONG);
+  const auto query = reinterpret_cast<QueryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return 0;
+  constexpr ULONG SystemHandleInformation = 16;
+  constexpr LONG InfoLengthMismatch = static_cast<LONG>(0xC0000004);
+  std::vector<char> buffer(1 << 16);
+  ULONG needed = 0;
+  LONG status;
+  while ((status = query(SystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &needed)) ==
+         InfoLengthMismatch)
+    buffer.resize(buffer.size() * 2);
+  if (status != 0) return 0;
+  const ULONG entries = *reinterpret_cast<const ULONG*>(buffer.data());
+  const auto* entry = reinterpret_cast<const SystemHandleEntry*>(buffer.data() + sizeof(ULONG_PTR));
+  const DWORD owner = GetProcessId(process);
+  for (ULONG i = 0; i < entries; ++i)
+    if (entry[i].OwnerPid == owner) ++count;
+  return count;
+}
+
+struct ProcessFigures {
+  DWORD Handles = 0;
+  SIZE_T PagefileUsage = 0;
+  SIZE_T PrivateUsage = 0;
+  SIZE_T WorkingSet = 0;
+};
+
+ProcessFigures FiguresOf(HANDLE process) {
+  ProcessFigures figures;
+  figures.Handles = HandleCountOf(process);
+  PROCESS_MEMORY_COUNTERS_EX memory{};
+  memory.cb = sizeof memory;
+  if (GetProcessMemoryInfo(process, reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&memory), sizeof memory)) {
+    figures.PagefileUsage = memory.PagefileUsage;
+    figures.PrivateUsage = memory.PrivateUsage;
+    figures.WorkingSet = memory.WorkingSetSize;
+  }
+  return figures;
+}
+
+void PrintFigure(const char* name, std::size_t after, unsigned long early, unsigned long late) {
+  std::printf("  %-15s after %zu events %lu, at the end %lu (%s)\n", name, after, early, late,
+              early == late ? "equal" : "DIFFERENT");
+}
+
+bool PrintSoak(KeyEventRecorder& recorder) {
+  constexpr std::size_t TypedEvents = 10000;
+  constexpr std::size_t Batch = 50;
+  constexpr std::size_t FirstFigures = 100;
+  const std::vector<Slot> slots = FullTable();
+  const uint16_t unmapped[] = {'7', '8', '9'};
+
+  // A fixed pseudo-random sequence of presses, some held to repeat, each
+  // followed by its release.
+  std::vector<TypedKey> typed;
+  uint32_t seed = 12345;
+  auto next = [&seed](uint32_t range) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % range;
+  };
+  while (typed.size() < TypedEvents) {
+    const uint32_t pick = next(static_cast<uint32_t>(slots.size() + 3));
+    const uint16_t key = pick < slots.size() ? slots[pick].Source : unmapped[pick - slots.size()];
+    const uint32_t presses = next(8) == 0 ? 2 + next(4) : 1;
+    for (uint32_t p = 0; p < presses && typed.size() < TypedEvents - 1; ++p) typed.push_back({key, true});
+    typed.push_back({key, false});
+  }
+  typed.resize(TypedEvents);
+
+  std::vector<KeyEventView> expected;
+  std::vector<std::size_t> expectedAfter;  // expected count after each typed event
+  for (const TypedKey& key : typed) {
+    const auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.Source == key.Vk; });
+    if (slot != slots.end()) {
+      if (key.Down && (key.Vk == VK_SHIFT || key.Vk == VK_CONTROL)) expected.push_back(InjectedExtendedRelease(key.Vk));
+      expected.push_back(key.Down ? InjectedPress(slot->Target) : InjectedRelease(slot->Target));
+    }
+    expectedAfter.push_back(expected.size());
+  }
+
+  KeyforkerRun run(SettingsFor(slots));
+  if (!run.Ready() || !run.Start() || !run.WaitForShownWindow() || !run.WaitForLabels(Player1Prompt)) {
+    std::printf("soak: the program did not reach its prompt\n");
+    return false;
+  }
+  TypeKey(VkReturn);
+  if (!run.WaitForLabels(ClosingLine)) {
+    std::printf("soak: RETURN did not assign the keyboard\n");
+    return false;
+  }
+  recorder.Clear();
+  // Counts the program's events as they come, without going over the whole
+  // record at every wake-up.
+  std::size_t scanned = 0, marked = 0;
+  auto markedAtLeast = [&](std::size_t want) {
+    return [&, want](const std::vector<HookedKey>& events) {
+      for (; scanned < events.size(); ++scanned)
+        if (events[scanned].Extra == ProgramMark) ++marked;
+      return marked >= want;
+    };
+  };
+  ProcessFigures early{};
+  const double began = NowSeconds();
+  for (std::size_t start = 0; start < typed.size(); start += Batch) {
+    const std::size_t end = std::min(start + Batch, typed.size());
+    for (std::size_t i = start; i < end; ++i) TypeKeyEvent(typed[i].Vk, typed[i].Down);
+    const std::size_t want = expectedAfter[end - 1];
+    if (!recorder.WaitFor(markedAtLeast(want), 10000)) {
+      std::printf("soak: stalled after %zu typed events (%zu of %zu injected events seen)\n", end,
+                  recorder.CountWithExtra(ProgramMark), want);
+      return false;
+    }
+    if (end == FirstFigures) early = FiguresOf(run.Process().Handle());
+  }
+  const double took = NowSeconds() - began;
+  // Two more presses of A: input is handled in order, so once their
+  // translations are in, anything the program might still inject for the
+  // soak's keys would be in too.
+  for (int i = 0; i < 2; ++i) {
+    TypeKey('A');
+    expected.push_back(InjectedPress('B'));
+    expected.push_back(InjectedRelease('B'));
+    const std::size_t want = expected.size();
+    recorder.WaitFor(markedAtLeast(want), 10000);
+  }
+  const ProcessFigures late = FiguresOf(run.Process().Handle());
+  const std::vector<KeyEventView> injected = ViewsOf(recorder.WithExtra(ProgramMark));
+  std::size_t firstDifference = 0;
+  while (firstDifference < std::min(injected.size(), expected.size()) &&
+         injected[firstDifference] == expected[firstDifference])
+    ++firstDifference;
+  const bool exact = injected == expected;
+
+  std::printf("soak: %zu typed key events through a full table of %zu slots (plus 3 unmapped keys), %.1f s\n",
+              typed.size(), slots.size(), took);
+  std::printf("  injected events %zu, expected %zu: every mapped event exactly once, nothing else: %s\n",
+              injected.size(), expected.size(), exact ? "yes" : "NO");
+  if (!exact) std::printf("  first difference at event %zu\n", firstDifference);
+  PrintFigure("handles", FirstFigures, early.Handles, late.Handles);
+  PrintFigure("pagefile usage", FirstFigures, static_cast<unsigned long>(early.PagefileUsage),
+              static_cast<unsigned long>(late.PagefileUsage));
+  PrintFigure("working set", FirstFigures, static_cast<unsigned long>(early.WorkingSet),
+              static_cast<unsigned long>(late.WorkingSet));
+  if (early.PrivateUsage || late.PrivateUsage)
+    PrintFigure("private bytes", FirstFigures, static_cast<unsigned long>(early.PrivateUsage),
+                static_cast<unsigned long>(late.PrivateUsage));
+  PostMessageA(run.Window(), WM_CLOSE, 0, 0);
+  run.Process().WaitForExit(10000);
+  return exact;
+}
+
+// --- start-up ---
+
+bool PrintStartUp() {
+  constexpr int Starts = 7;
+  std::vector<double> toWindow, toPrompt;
+  for (int i = 0; i < Starts; ++i) {
+    KeyforkerRun run(std::string("[player1]\n65=66\n"));
+    if (!run.Ready() || !run.Start()) return false;
+    HWND window = nullptr;
+    if (!WaitUntil(
+            [&] {
+              window = run.Process().TopLevelWindow(MainWindowClass);
+              return window && IsWindowVisible(window);
+            },
+            10000))
+      return false;
+    toWindow.push_back((NowSeconds() - run.Process().StartedAt()) * 1000.0);
+    if (!WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 10000)) return false;
+    toPrompt.push_back((NowSeconds() - run.Process().StartedAt()) * 1000.0);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    run.Process().WaitForExit(10000);
+  }
+  const Summary prompt = Summarise(toPrompt);
+  const Summary shown = Summarise(toWindow);
+  std::printf("start-up over %d starts: process start to the window shown, median %.0f ms (max %.0f ms);\n",
+              Starts, shown.Median, *std::max_element(toWindow.begin(), toWindow.end()));
+  std::printf("  to the prompt for player 1, median %.0f ms (max %.0f ms)\n", prompt.Median,
+              *std::max_element(toPrompt.begin(), toPrompt.end()));
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (GetFileAttributesExA(WindowsPathOf(BuiltProgramPath()).c_str(), GetFileExInfoStandard, &data))
+    std::printf("program file: keyforker.exe, %lu bytes\n", static_cast<unsigned long>(data.nFileSizeLow));
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  SetProcessDPIAware();
+  const std::string barePath = argc > 1 ? argv[1] : KF_BARE_INJECTOR_PATH;
+  KeyEventRecorder recorder;
+  if (!recorder.Hooked()) {
+    std::printf("no low-level keyboard hook\n");
+    return 1;
+  }
+  bool ok = PrintStartUp();
+  ok = PrintLatency(recorder, barePath) && ok;
+  ok = PrintSoak(recorder) && ok;
+  std::fflush(stdout);
+  return ok ? 0 : 1;
+}

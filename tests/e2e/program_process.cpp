@@ -1,0 +1,93 @@
+#include "program_process.h"
+
+#include <vector>
+
+#include "polling.h"
+
+ProgramProcess::~ProgramProcess() {
+  Kill();
+  if (thread_) CloseHandle(thread_);
+  if (process_) CloseHandle(process_);
+}
+
+bool ProgramProcess::Start(const std::string& programPath, const std::string& folder, bool suspended) {
+  if (process_) return false;
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  std::string commandLine = "\"" + programPath + "\"";
+  startedAt_ = NowSeconds();
+  if (!CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
+                      suspended ? CREATE_SUSPENDED : 0, nullptr, folder.c_str(), &startup, &info))
+    return false;
+  process_ = info.hProcess;
+  thread_ = info.hThread;
+  id_ = info.dwProcessId;
+  return true;
+}
+
+void ProgramProcess::Resume() {
+  if (thread_) ResumeThread(thread_);
+}
+
+bool ProgramProcess::Running() const {
+  return process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> ProgramProcess::WaitForExit(DWORD timeoutMs) const {
+  if (!process_ || WaitForSingleObject(process_, timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_, &code);
+  return code;
+}
+
+void ProgramProcess::Kill() {
+  if (!Running()) return;
+  TerminateProcess(process_, 0xDEAD);
+  WaitForSingleObject(process_, 5000);
+}
+
+namespace {
+
+struct WindowSearch {
+  DWORD ProcessId;  // 0: any process
+  const char* ClassName;  // null: any class
+  bool VisibleOnly;
+  std::vector<HWND> Found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
+  auto& search = *reinterpret_cast<WindowSearch*>(param);
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (search.ProcessId != 0 && owner != search.ProcessId) return TRUE;
+  if (search.VisibleOnly && !IsWindowVisible(window)) return TRUE;
+  if (search.ClassName) {
+    char name[256];
+    if (!GetClassNameA(window, name, sizeof name) || lstrcmpA(name, search.ClassName) != 0) return TRUE;
+  }
+  search.Found.push_back(window);
+  return TRUE;
+}
+
+std::vector<HWND> FindTopLevel(DWORD processId, const char* className, bool visibleOnly) {
+  WindowSearch search{processId, className, visibleOnly, {}};
+  EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+  return search.Found;
+}
+
+}  // namespace
+
+HWND ProgramProcess::TopLevelWindow(const char* className) const {
+  if (!process_) return nullptr;
+  const std::vector<HWND> found = FindTopLevel(id_, className, false);
+  return found.empty() ? nullptr : found.front();
+}
+
+bool ProgramProcess::HasVisibleWindow() const {
+  return process_ && !FindTopLevel(id_, nullptr, true).empty();
+}
+
+int CountTopLevelWindows(const char* className) {
+  return static_cast<int>(FindTopLevel(0, className, false).size());
+}

@@ -1,0 +1,100 @@
+// Only one copy runs: a later start hands over to the running one.
+#include "keyforker_test_fixture.h"
+#include "polling.h"
+
+namespace {
+
+const std::string Routable = std::string("[player1]\n") + SentinelEntry + "65=66\n";
+
+// A plain window of the test's own, to hold the foreground while the second
+// copy starts, so that the hand-over has something to take it from.
+class ForegroundHolder {
+ public:
+  ForegroundHolder() {
+    WNDCLASSA windowClass{};
+    windowClass.lpfnWndProc = DefWindowProcA;
+    windowClass.hInstance = GetModuleHandleA(nullptr);
+    windowClass.lpszClassName = "KfE2eForegroundHolder";
+    RegisterClassA(&windowClass);
+    window_ = CreateWindowA("KfE2eForegroundHolder", "holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
+                            100, nullptr, nullptr, windowClass.hInstance, nullptr);
+  }
+  ~ForegroundHolder() {
+    if (window_) DestroyWindow(window_);
+  }
+  bool TakeForeground() {
+    SetForegroundWindow(window_);
+    return WaitUntil([this] { Pump(); return GetForegroundWindow() == window_; }, 2000);
+  }
+  void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+
+ private:
+  HWND window_ = nullptr;
+};
+
+TEST_F(KeyforkerTest, SecondStartBringsTheFirstToFrontAndEnds) {
+  ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
+  ASSERT_NO_FATAL_FAILURE(PressReturnFor(ClosingLine));
+  ForegroundHolder holder;
+  ASSERT_TRUE(holder.TakeForeground()) << "the test cannot take the foreground";
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
+  bool secondShowedWindow = false;
+  const bool ended = WaitUntil(
+      [&] {
+        holder.Pump();
+        secondShowedWindow = secondShowedWindow || second.HasVisibleWindow();
+        return !second.Running();
+      },
+      1000);
+  ASSERT_TRUE(ended) << "the second copy still runs after a second";
+  EXPECT_EQ(second.WaitForExit(0), std::optional<DWORD>(0));
+  EXPECT_FALSE(secondShowedWindow);
+
+  EXPECT_TRUE(WaitUntil([&] { holder.Pump(); return GetForegroundWindow() == run_->Window(); }, 1000))
+      << "the running copy's window is not in front";
+  EXPECT_TRUE(run_->Process().Running());
+  EXPECT_EQ(CountTopLevelWindows(MainWindowClass), 1);
+  // The running copy keeps its state: the keyboard stays assigned.
+  EXPECT_EQ(VisibleLabels(run_->Window()), ClosingLine);
+  SettleInput();
+  TypeKey('A');
+  EXPECT_EQ(InjectedThroughBarrier(), Then({InjectedPress('B'), InjectedRelease('B')}, BarrierEvents()));
+}
+
+TEST_F(KeyforkerTest, TwoCopiesStartedTogetherLeaveOneRunning) {
+  // The race is narrow; a few rounds give it more chances to show.
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    KeyforkerRun run(Routable);
+    ASSERT_TRUE(run.Ready());
+    ProgramProcess& first = run.Process();
+    ProgramProcess second;
+    ASSERT_TRUE(first.Start(run.Folder().ProgramPath(), run.Folder().Path(), true));
+    ASSERT_TRUE(second.Start(run.Folder().ProgramPath(), run.Folder().Path(), true));
+    first.Resume();
+    second.Resume();
+
+    const HANDLE both[] = {first.Handle(), second.Handle()};
+    const DWORD woke = WaitForMultipleObjects(2, both, FALSE, 10000);
+    ASSERT_TRUE(woke == WAIT_OBJECT_0 || woke == WAIT_OBJECT_0 + 1)
+        << "both copies still run after 10 s; windows of the class: " << CountTopLevelWindows(MainWindowClass);
+    ProgramProcess& ended = woke == WAIT_OBJECT_0 ? first : second;
+    ProgramProcess& survivor = woke == WAIT_OBJECT_0 ? second : first;
+    EXPECT_EQ(ended.WaitForExit(0), std::optional<DWORD>(0));
+
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (window = survivor.TopLevelWindow(MainWindowClass)) != nullptr; }, 10000))
+        << "the remaining copy shows no window";
+    EXPECT_TRUE(survivor.Running());
+    EXPECT_EQ(CountTopLevelWindows(MainWindowClass), 1);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(survivor.WaitForExit(10000), std::optional<DWORD>(0));
+  }
+}
+
+}  // namespace

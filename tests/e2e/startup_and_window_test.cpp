@@ -1,0 +1,175 @@
+// The program's start-up and its window, read from outside the process.
+#include <algorithm>
+#include <vector>
+
+#include "keyforker_test_fixture.h"
+#include "polling.h"
+
+namespace {
+
+const std::string Routable = std::string("[settings]\naskplayer2=0\n[player1]\n") + SentinelEntry + "65=66\n";
+
+int Scaled(int pixels) {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return MulDiv(pixels, dpi, 96);
+}
+
+TEST_F(KeyforkerTest, ShowsInitThenThePromptForPlayer1WhenTheTimerFires) {
+  ASSERT_NO_FATAL_FAILURE(Launch(Routable));
+  const double shownAt = NowSeconds();
+  std::vector<std::set<int>> seen = {VisibleLabels(run_->Window())};
+  const MainWindowView atStart = ReadMainWindow(run_->Window());
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        const std::set<int> now = VisibleLabels(run_->Window());
+        if (now != seen.back()) seen.push_back(now);
+        return now == Player1Prompt;
+      },
+      5000))
+      << "labels shown at the end: " << DescribeLabels(seen.back());
+  const double delay = NowSeconds() - shownAt;
+
+  EXPECT_EQ(seen.front(), InitShown) << "first labels seen: " << DescribeLabels(seen.front());
+  const auto init = std::find_if(atStart.Children.begin(), atStart.Children.end(),
+                                 [](const ChildView& c) { return c.Id == text0; });
+  ASSERT_NE(init, atStart.Children.end());
+  EXPECT_EQ(init->Text, "init");
+  // The window was seen shown a little after it was shown, so this delay is
+  // a lower bound of the time the prompt took; a prompt that came at once,
+  // with no timer, stays far below it.
+  EXPECT_GE(delay, 0.15) << "the prompt came " << delay * 1000 << " ms after the window was seen";
+  RecordProperty("prompt_delay_ms", static_cast<int>(delay * 1000));
+}
+
+TEST_F(KeyforkerTest, ReturnDuringInitAssignsNothing) {
+  ASSERT_NO_FATAL_FAILURE(Launch(Routable));
+  const double shownAt = NowSeconds();
+  ASSERT_EQ(VisibleLabels(run_->Window()), InitShown);
+  // Wine hands raw input to no one until a window is in the foreground, and
+  // drops some for a moment after that; RETURN is typed again and again
+  // through the first half of the 250 ms of "init", so that the later ones
+  // surely arrive, and well before the timer.
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == run_->Window(); }, 2000));
+  double lastTyped = 0;
+  while (NowSeconds() - shownAt < 0.12) {
+    TypeKey(VkReturn);
+    lastTyped = NowSeconds() - shownAt;
+    Sleep(5);
+  }
+  if (lastTyped < 0.06 || VisibleLabels(run_->Window()).count(text0) == 0)
+    GTEST_SKIP() << "RETURN could not be typed through the first half of \"init\"";
+
+  // Had that RETURN counted, the closing line would stand beside the prompt.
+  ASSERT_TRUE(run_->WaitForLabels(Player1Prompt))
+      << "labels shown: " << DescribeLabels(VisibleLabels(run_->Window()));
+  ASSERT_NO_FATAL_FAILURE(PressReturnFor(ClosingLine));
+  ClearInjected();
+  TypeKey('A');
+  EXPECT_EQ(InjectedThroughBarrier(),
+            Then({InjectedPress('B'), InjectedRelease('B')}, BarrierEvents()));
+}
+
+struct LabelLayout {
+  int Id;
+  int Left;
+  int Top;
+  const char* Caption;
+};
+
+const LabelLayout Layout[] = {
+    {text0, 4, 4, "init"},
+    {text1a, 4, 4, "Please press [RETURN] (the big one)"},
+    {text1b, 8, 40, "on the Keyboard that belongs to Player 1"},
+    {text2a, 4, 4, "Please press [RETURN] (the big one)"},
+    {text2b, 4, 40, "on the Keyboard that belongs to Player 2"},
+    {text3, 4, 40, "Close this program when you are done."},
+};
+
+TEST_F(KeyforkerTest, WindowIsCentredWithItsCaptionSizeAndLabels) {
+  ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
+  const MainWindowView view = ReadMainWindow(run_->Window());
+
+  EXPECT_EQ(view.ClassName, "TheKeyforker");
+  EXPECT_EQ(view.Caption, "Keyforker 11");
+  EXPECT_EQ(view.Client.cx, Scaled(405));
+  EXPECT_EQ(view.Client.cy, Scaled(69));
+
+  const int width = view.Bounds.right - view.Bounds.left;
+  const int height = view.Bounds.bottom - view.Bounds.top;
+  EXPECT_EQ(view.Bounds.left, std::max(0, (GetSystemMetrics(SM_CXSCREEN) - width) / 2));
+  EXPECT_EQ(view.Bounds.top, std::max(0, (GetSystemMetrics(SM_CYSCREEN) - height) / 2));
+
+  // Fixed single border, system menu and minimise button only.
+  EXPECT_TRUE(view.Style & WS_SYSMENU);
+  EXPECT_TRUE(view.Style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(view.Style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(view.Style & WS_THICKFRAME);
+
+  std::vector<int> stacking;
+  for (const ChildView& child : view.Children) stacking.push_back(child.Id);
+  // Topmost first: the reverse of the order of creation.
+  EXPECT_EQ(stacking, (std::vector<int>{text0, text1b, text2a, text3, text2b, text1a}));
+
+  for (const LabelLayout& expected : Layout) {
+    SCOPED_TRACE(LabelName(expected.Id));
+    const auto child = std::find_if(view.Children.begin(), view.Children.end(),
+                                    [&](const ChildView& c) { return c.Id == expected.Id; });
+    ASSERT_NE(child, view.Children.end());
+    EXPECT_EQ(child->Text, expected.Caption);
+    EXPECT_EQ(child->Bounds.left, Scaled(expected.Left));
+    EXPECT_EQ(child->Bounds.top, Scaled(expected.Top));
+    EXPECT_EQ(child->Bounds.right - child->Bounds.left, Scaled(397));
+    EXPECT_EQ(child->Bounds.bottom - child->Bounds.top, Scaled(25));
+    EXPECT_EQ(child->Visible, expected.Id == text1a || expected.Id == text1b);
+  }
+}
+
+// The prompt after each RETURN on the one keyboard, and what the keys do
+// once routing has begun: under Wine every key comes from the same device,
+// so with "askplayer2" 1 that keyboard becomes player 2's as well, and its
+// keys still go through player 1's table.
+struct PromptCase {
+  const char* Name;
+  const char* AskPlayer2;
+  std::vector<std::set<int>> PromptAfterEachReturn;
+};
+
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.Name; }
+
+
+class PromptTest : public KeyforkerTest, public ::testing::WithParamInterface<PromptCase> {};
+
+TEST_P(PromptTest, ReturnMovesThePromptOnThenKeysGoThroughPlayer1sTable) {
+  const PromptCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(std::string("[settings]\naskplayer2=") + c.AskPlayer2 +
+                                         "\n[player1]\n" + SentinelEntry + "65=66\n13=74\n"
+                                         "[player2]\n" + SentinelEntry + "65=67\n13=75\n"));
+  ClearInjected();
+  for (const std::set<int>& prompt : c.PromptAfterEachReturn) {
+    ASSERT_NO_FATAL_FAILURE(PressReturnFor(prompt));
+    // Ignored while a player is still awaited; routed once none is.
+    TypeKey('A');
+  }
+  TypeKey(VkReturn);
+  // The assigning RETURNs and the keys typed while a player was awaited
+  // inject nothing; RETURN and A are then translated by player 1's table.
+  std::vector<KeyEventView> expected = {InjectedPress('B'), InjectedRelease('B'), InjectedPress('J'),
+                                        InjectedRelease('J')};
+  EXPECT_EQ(InjectedThroughBarrier(), Then(expected, BarrierEvents()));
+  EXPECT_EQ(VisibleLabels(run_->Window()), ClosingLine);
+  for (const ChildView& child : ReadMainWindow(run_->Window()).Children) {
+    const auto layout = std::find_if(std::begin(Layout), std::end(Layout),
+                                     [&](const LabelLayout& l) { return l.Id == child.Id; });
+    ASSERT_NE(layout, std::end(Layout));
+    EXPECT_EQ(child.Text, layout->Caption) << LabelName(child.Id);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AskPlayer2, PromptTest,
+                         ::testing::Values(PromptCase{"Off", "0", {ClosingLine}},
+                                           PromptCase{"On", "1", {Player2Prompt, ClosingLine}}),
+                         [](const ::testing::TestParamInfo<PromptCase>& info) { return info.param.Name; });
+
+}  // namespace
