@@ -5,6 +5,7 @@
 # table with the program's handle count and memory, start-up time and the
 # program file's size. Figures only: nothing here passes or fails on a time.
 # Usage: e2e_figures.sh [build-dir]   (default: build/win32, as test.sh)
+# Environment: KF_FIGURES_DISPLAY=:N to run on an Xvfb display already started.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -19,9 +20,10 @@ cmake --build "$build" -j 2 --target e2e_figures >"$build.figures-build.log" 2>&
   { tail -30 "$build.figures-build.log"; exit 1; }
 
 source "$root/scripts/wine-env.sh" "$build"
-# The driver types on the display's one keyboard: always a display of its
-# own, never the user's desktop.
-unset DISPLAY
+# The driver types on the display's one keyboard: a virtual display of its
+# own, never the user's desktop, unless KF_FIGURES_DISPLAY names an Xvfb
+# display to use.
+if [[ -n "${KF_FIGURES_DISPLAY:-}" ]]; then export DISPLAY="$KF_FIGURES_DISPLAY"; else unset DISPLAY; fi
 trap 'wineserver -k 2>/dev/null || true; stop_virtual_display' EXIT
 start_virtual_display
 prepare_wine_prefix
