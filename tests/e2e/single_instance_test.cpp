@@ -1,39 +1,11 @@
 // Only one copy runs: a later start hands over to the running one.
+#include "foreground_holder.h"
 #include "keyforker_test_fixture.h"
 #include "polling.h"
 
 namespace {
 
 const std::string Routable = std::string("[player1]\n") + SentinelEntry + "65=66\n";
-
-// A plain window of the test's own, to hold the foreground while the second
-// copy starts, so that the hand-over has something to take it from.
-class ForegroundHolder {
- public:
-  ForegroundHolder() {
-    WNDCLASSA windowClass{};
-    windowClass.lpfnWndProc = DefWindowProcA;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "KfE2eForegroundHolder";
-    RegisterClassA(&windowClass);
-    window_ = CreateWindowA("KfE2eForegroundHolder", "holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                            100, nullptr, nullptr, windowClass.hInstance, nullptr);
-  }
-  ~ForegroundHolder() {
-    if (window_) DestroyWindow(window_);
-  }
-  bool TakeForeground() {
-    SetForegroundWindow(window_);
-    return WaitUntil([this] { Pump(); return GetForegroundWindow() == window_; }, 2000);
-  }
-  void Pump() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
-
- private:
-  HWND window_ = nullptr;
-};
 
 TEST_F(KeyforkerTest, SecondStartBringsTheFirstToFrontAndEnds) {
   ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
