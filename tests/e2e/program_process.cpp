@@ -10,6 +10,26 @@ ProgramProcess::~ProgramProcess() {
   if (process_) CloseHandle(process_);
 }
 
+namespace {
+
+// Every started program belongs to one job that ends them all when the
+// driver's last handle to it goes, so that a driver that is itself ended,
+// by a timeout for instance, leaves nothing running either.
+HANDLE DriverJob() {
+  static const HANDLE job = [] {
+    HANDLE created = CreateJobObjectA(nullptr, nullptr);
+    if (created) {
+      JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+      limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+      SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits);
+    }
+    return created;
+  }();
+  return job;
+}
+
+}  // namespace
+
 bool ProgramProcess::Start(const std::string& programPath, const std::string& folder, bool suspended) {
   if (process_) return false;
   STARTUPINFOA startup{};
@@ -17,12 +37,14 @@ bool ProgramProcess::Start(const std::string& programPath, const std::string& fo
   PROCESS_INFORMATION info{};
   std::string commandLine = "\"" + programPath + "\"";
   startedAt_ = NowSeconds();
-  if (!CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE,
-                      suspended ? CREATE_SUSPENDED : 0, nullptr, folder.c_str(), &startup, &info))
+  if (!CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                      folder.c_str(), &startup, &info))
     return false;
   process_ = info.hProcess;
   thread_ = info.hThread;
   id_ = info.dwProcessId;
+  if (HANDLE job = DriverJob()) AssignProcessToJobObject(job, process_);
+  if (!suspended) Resume();
   return true;
 }
 
