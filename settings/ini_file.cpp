@@ -1,0 +1,272 @@
+#include "ini_file.h"
+
+#include <cstdint>
+#include <utility>
+
+namespace {
+
+// The blanks of the profile functions; ^Z is among them because files
+// copied from old media carry it as an end-of-file mark.
+bool IsBlank(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return (u >= 0x09 && u <= 0x0D) || u == 0x1A || u == 0x20;
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+  std::size_t begin = 0;
+  std::size_t end = s.size();
+  while (begin < end && IsBlank(s[begin])) ++begin;
+  while (end > begin && IsBlank(s[end - 1])) --end;
+  return s.substr(begin, end - begin);
+}
+
+// The profile functions keep names and values as NUL-terminated strings.
+std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool NamesEqual(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+bool IsComment(std::string_view name) { return !name.empty() && name[0] == ';'; }
+
+std::string_view StripQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0]) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// --- Decoding -------------------------------------------------------------
+
+// The ANSI functions answer in the ANSI code page; this is code page 1252,
+// that of Western systems. Its characters 0x80 to 0x9F are not those of
+// Latin-1.
+constexpr uint16_t Cp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+// A UTF-16 unit as one character of the code page. Characters that it does
+// not have read as '?', which is no syntax character of the file, so they
+// never change where names and values begin and end.
+char NarrowUnit(uint32_t unit) {
+  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
+  for (std::size_t i = 0; i < 32; ++i) {
+    if (Cp1252High[i] == unit) return static_cast<char>(0x80 + i);
+  }
+  return '?';
+}
+
+std::string NarrowUtf16(std::string_view bytes, bool bigEndian) {
+  std::string out;
+  out.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    const uint32_t b0 = static_cast<unsigned char>(bytes[i]);
+    const uint32_t b1 = static_cast<unsigned char>(bytes[i + 1]);
+    out.push_back(NarrowUnit(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0)));
+  }
+  return out;
+}
+
+// The continuation bytes that a lead byte announces: 0 for bytes that
+// cannot start a sequence.
+std::size_t Utf8Continuations(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 1;
+  if (lead >= 0xE0 && lead <= 0xEF) return 2;
+  if (lead >= 0xF0 && lead <= 0xF4) return 3;
+  return 0;
+}
+
+// Decodes one sequence whose lead byte is at bytes[i] and moves i past what
+// it consumed. Malformed input gives a replacement character for the bytes
+// taken up to the point where the sequence turned out wrong, the way the
+// platform's UTF-8 conversion does; a sequence cut by the end of the text
+// takes the rest of it.
+uint32_t DecodeUtf8Sequence(std::string_view bytes, std::size_t& i) {
+  constexpr uint32_t Invalid = 0xFFFD;
+  const unsigned char lead = static_cast<unsigned char>(bytes[i++]);
+  const std::size_t length = Utf8Continuations(lead);
+  if (length == 0) return Invalid;
+  if (bytes.size() - i < length) {
+    i = bytes.size();
+    return Invalid;
+  }
+  static constexpr unsigned char LeadMask[4] = {0x7F, 0x1F, 0x0F, 0x07};
+  uint32_t value = lead & LeadMask[length];
+  auto take = [&](uint32_t& v) {
+    const unsigned c = static_cast<unsigned char>(bytes[i]) ^ 0x80u;
+    if (c >= 0x40) return false;
+    v = v << 6 | c;
+    return true;
+  };
+  if (length == 3) {
+    if (!take(value)) return Invalid;
+    ++i;
+    if (value < 0x10) return Invalid;  // overlong
+  }
+  if (length >= 2) {
+    if (!take(value)) return Invalid;
+    if (value >= (0x110000 >> 6)) return Invalid;
+    ++i;
+    if (value < 0x20) return Invalid;  // overlong
+    if (value >= (0xD800 >> 6) && value <= (0xDFFF >> 6)) return Invalid;  // surrogate
+  }
+  if (!take(value)) return Invalid;
+  ++i;
+  return value;
+}
+
+std::string NarrowUtf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<char>(c));
+      ++i;
+      continue;
+    }
+    const uint32_t value = DecodeUtf8Sequence(bytes, i);
+    // A character beyond 16 bits takes two UTF-16 units, and each reads as
+    // one character of the code page.
+    if (value > 0xFFFF) {
+      out.append("??");
+    } else {
+      out.push_back(NarrowUnit(value));
+    }
+  }
+  return out;
+}
+
+std::string Decode(std::string contents) {
+  const std::string_view bytes = contents;
+  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return NarrowUtf8(bytes.substr(3));
+  if (bytes.substr(0, 2) == "\xFF\xFE") return NarrowUtf16(bytes.substr(2), false);
+  if (bytes.substr(0, 2) == "\xFE\xFF") return NarrowUtf16(bytes.substr(2), true);
+  return contents;
+}
+
+// --- Lines ----------------------------------------------------------------
+
+struct IniLine {
+  bool IsSection;
+  std::string_view Name;  // as written, NUL bytes included
+  bool HasValue;
+  std::string_view Value;
+};
+
+// Hands out the non-blank lines of a text one by one.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view text) : rest_(text) {}
+
+  bool Next(IniLine& line) {
+    while (!rest_.empty()) {
+      std::size_t end = rest_.find_first_of("\r\n");
+      if (end == std::string_view::npos) end = rest_.size();
+      const std::string_view raw = TrimBlanks(rest_.substr(0, end));
+      const std::size_t next = rest_.find_first_not_of("\r\n", end);
+      rest_.remove_prefix(next == std::string_view::npos ? rest_.size() : next);
+      if (!raw.empty()) {
+        Classify(raw, line);
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static void Classify(std::string_view raw, IniLine& line) {
+    if (raw[0] == '[') {
+      const std::size_t close = raw.rfind(']');
+      if (close != std::string_view::npos) {
+        line = {true, TrimBlanks(raw.substr(1, close - 1)), false, {}};
+        return;
+      }
+      // Without a closing bracket the line is an ordinary key line.
+    }
+    const std::size_t equals = raw.find('=');
+    if (equals == std::string_view::npos) {
+      line = {false, raw, false, {}};
+    } else {
+      line = {false, TrimBlanks(raw.substr(0, equals)), true, TrimBlanks(raw.substr(equals + 1))};
+    }
+  }
+
+  std::string_view rest_;
+};
+
+// Calls `visit(name, hasValue, value)` for every key of the first section
+// whose name matches `section`, with names and values cut at NUL, until it
+// returns false. Keys before the first section header belong to a section
+// without name.
+template <typename Visit>
+void VisitFirstSection(std::string_view text, std::string_view section, Visit visit) {
+  LineReader lines(text);
+  IniLine line;
+  bool inSection = NamesEqual(section, "");
+  bool found = inSection;
+  bool havePrevious = false;
+  bool previousNameEmpty = false;
+  while (lines.Next(line)) {
+    if (line.IsSection) {
+      if (found) return;
+      inSection = found = NamesEqual(UpToNul(line.Name), section);
+      havePrevious = false;
+      continue;
+    }
+    const std::string_view name = UpToNul(line.Name);
+    // A line with nothing before its "=" right after a key whose name reads
+    // empty is dropped entirely when the profile functions load the file.
+    if (line.Name.empty() && havePrevious && previousNameEmpty) continue;
+    havePrevious = true;
+    previousNameEmpty = name.empty();
+    if (inSection && !visit(name, line.HasValue, UpToNul(line.Value))) return;
+  }
+}
+
+}  // namespace
+
+IniFile::IniFile(std::string contents) : text_(Decode(std::move(contents))) {}
+
+std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const {
+  const std::string_view wanted = TrimBlanks(key);
+  std::optional<std::string_view> result;
+  VisitFirstSection(text_, TrimBlanks(section), [&](std::string_view name, bool hasValue, std::string_view value) {
+    if (!NamesEqual(name, wanted)) return true;
+    if (hasValue) result = StripQuotes(value);
+    return false;
+  });
+  return result;
+}
+
+std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
+  std::vector<std::string_view> names;
+  VisitFirstSection(text_, section, [&](std::string_view name, bool hasValue, std::string_view) {
+    if (hasValue && !IsComment(name)) names.push_back(name);
+    return true;
+  });
+  // The key list is a run of NUL-terminated names, and the profile functions
+  // take one that starts with an empty name for no list at all.
+  if (!names.empty() && names.front().empty()) names.clear();
+  return names;
+}
+
+std::vector<IniEntry> IniFile::SectionEntries(std::string_view section, std::size_t maxEntries) const {
+  std::vector<IniEntry> entries;
+  if (maxEntries == 0) return entries;
+  VisitFirstSection(text_, section, [&](std::string_view name, bool hasValue, std::string_view value) {
+    if (IsComment(name)) return true;
+    entries.push_back({name, hasValue ? std::optional<std::string_view>(value) : std::nullopt});
+    return entries.size() < maxEntries;
+  });
+  return entries;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// One line of a section as the section listing gives it: the key, and its
+// value when the line has an "=".
+struct IniEntry {
+  std::string_view Key;
+  std::optional<std::string_view> Value;
+};
+
+// An INI file held in memory, read by the rules of the Windows profile
+// functions (GetPrivateProfileStringA, GetPrivateProfileSectionA), since a
+// Windows user's settings file is written for them:
+// - a file that starts with a UTF-8 or UTF-16 byte-order mark is Unicode text,
+//   read as characters of the Western ANSI code page (1252); a character that
+//   it lacks reads as '?'. Any other file is taken byte by byte;
+// - lines end at CR or LF; tab, LF, VT, FF, CR, ^Z and space are blanks, and
+//   blanks around a line, around a section name and on both sides of the
+//   first "=" are dropped;
+// - a line "[name]" starts a section (up to the last "]"; text after it is
+//   ignored); names are compared without regard to ASCII letter case;
+// - only the first section of a name counts; within it, the first key of a
+//   name counts;
+// - a name or value ends at its first NUL byte;
+// - lines whose key starts with ";" are comments, left out of the listings.
+// Memory stays linear in the file's size: the text is kept once and every
+// answer is found by one pass over it; views point into the text.
+class IniFile {
+ public:
+  explicit IniFile(std::string contents);
+
+  // GetPrivateProfileStringA with a key: the value of `key` in `section`,
+  // with one pair of matching quotes around it dropped; nothing when the
+  // file, the section or the key is missing, or the key's line has no "=".
+  // Blanks around both names are ignored.
+  std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+
+  // GetPrivateProfileStringA without a key: the names of the keys of
+  // `section` whose lines have an "=", in file order.
+  std::vector<std::string_view> KeyNames(std::string_view section) const;
+
+  // GetPrivateProfileSectionA: the first `maxEntries` lines of `section`
+  // that are no comment, in file order, with their values as written
+  // (quotes kept).
+  std::vector<IniEntry> SectionEntries(std::string_view section, std::size_t maxEntries) const;
+
+ private:
+  std::string text_;
+};

@@ -1,0 +1,46 @@
+#include "key_code.h"
+
+#include <cstddef>
+#include <string>
+
+#include "integer_text.h"
+
+namespace {
+
+bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
+
+std::string_view Trim(std::string_view text) {
+  std::size_t begin = 0;
+  std::size_t end = text.size();
+  while (begin < end && IsTrimmed(text[begin])) ++begin;
+  while (end > begin && IsTrimmed(text[end - 1])) --end;
+  return text.substr(begin, end - begin);
+}
+
+// At most this many characters after a "0x" prefix are read; the rest of the
+// text is ignored, not refused.
+constexpr std::size_t PrefixedHexDigits = 16;
+
+}  // namespace
+
+uint16_t ParseKeyCode(std::string_view text, SettingsReport& report) {
+  const std::string_view trimmed = Trim(text);
+
+  int32_t value = 0;
+  bool accepted;
+  if (trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X')) {
+    // The prefixed form is read as "$" and the digits, so that a sign or a
+    // blank after the prefix is refused like after any other marker.
+    std::string dollarForm = "$";
+    dollarForm.append(trimmed.substr(2, PrefixedHexDigits));
+    accepted = ReadIntegerText(dollarForm, value);
+  } else {
+    accepted = ReadIntegerText(trimmed, value);
+  }
+
+  if (accepted) return static_cast<uint16_t>(static_cast<uint32_t>(value));
+
+  report.ReportRefusedText("Cant convert this number: " + std::string(trimmed));
+  report.RequestEnd();
+  return 0;
+}

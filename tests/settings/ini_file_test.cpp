@@ -1,0 +1,82 @@
+#include "ini_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ini_cases.h"
+
+namespace {
+
+std::vector<std::string> Rendered(const std::vector<IniEntry>& entries) {
+  std::vector<std::string> out;
+  for (const IniEntry& e : entries) out.push_back(e.Value ? std::string(e.Key) + "=" + std::string(*e.Value) : std::string(e.Key));
+  return out;
+}
+
+std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
+  return std::vector<std::string>(views.begin(), views.end());
+}
+
+std::optional<std::string> Owned(std::optional<std::string_view> v) {
+  return v ? std::optional<std::string>(std::string(*v)) : std::nullopt;
+}
+
+TEST(IniFile, AnswersAsTheProfileFunctionsDo) {
+  for (const IniCase& c : IniCases()) {
+    SCOPED_TRACE(c.Rule);
+    const IniFile ini(c.Contents);
+    for (const auto& [key, value] : c.Values) {
+      EXPECT_EQ(Owned(ini.Value(c.Section, key)), value) << "key \"" << key << '"';
+    }
+    EXPECT_EQ(Strings(ini.KeyNames(c.Section)), c.Keys);
+    EXPECT_EQ(Rendered(ini.SectionEntries(c.Section, SIZE_MAX)), c.Entries);
+  }
+}
+
+TEST(IniFile, SectionEntriesStopAtTheAskedCount) {
+  const IniFile ini("[s]\na=1\n;c\nb\nc=3\nd=4\n");
+  EXPECT_EQ(Rendered(ini.SectionEntries("s", 3)), (std::vector<std::string>{"a=1", "b", "c=3"}));
+  EXPECT_TRUE(ini.SectionEntries("s", 0).empty());
+}
+
+TEST(IniFile, OddByteAtTheEndOfAUtf16FileIsIgnored) {
+  const IniFile ini(Utf16("[s]\na=1", false) + "2");
+  EXPECT_EQ(Owned(ini.Value("s", "a")), "1");
+}
+
+// Files far beyond what a settings file holds must neither crash nor hang.
+TEST(IniFile, MultiMegabyteLineIsReadWhole) {
+  const std::string value(8 << 20, '7');
+  const IniFile ini("[s]\nk=" + value + "\nz=1\n");
+  const std::optional<std::string_view> read = ini.Value("s", "k");
+  ASSERT_TRUE(read.has_value());
+  EXPECT_EQ(read->size(), value.size());
+  EXPECT_EQ(Owned(ini.Value("s", "z")), "1");
+}
+
+TEST(IniFile, HundredThousandEntrySectionIsListedAndSearched) {
+  std::string contents = "[s]\n";
+  constexpr int Entries = 100000;
+  for (int i = 0; i < Entries; ++i) contents += "k" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+  contents += "[t]\nlast=1\n";
+  const IniFile ini(std::move(contents));
+  EXPECT_EQ(ini.KeyNames("s").size(), static_cast<std::size_t>(Entries));
+  EXPECT_EQ(ini.SectionEntries("s", SIZE_MAX).size(), static_cast<std::size_t>(Entries));
+  EXPECT_EQ(ini.SectionEntries("s", 32).size(), 32u);
+  EXPECT_EQ(Owned(ini.Value("s", "k99999")), "99999");
+  EXPECT_EQ(Owned(ini.Value("t", "last")), "1");
+}
+
+TEST(IniFile, ManyEmptyLinesAndSectionHeadersAreCheap) {
+  std::string contents(4 << 20, '\n');
+  for (int i = 0; i < 100000; ++i) contents += "[x" + std::to_string(i) + "]\n";
+  contents += "[s]\na=1\n";
+  const IniFile ini(std::move(contents));
+  EXPECT_EQ(Owned(ini.Value("s", "a")), "1");
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+#include "load_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "key_maps.h"
+#include "routing_state.h"
+#include "settings_recorders.h"
+
+namespace {
+
+struct Slot {
+  uint16_t Source;
+  uint16_t Target;
+  bool operator==(const Slot& o) const { return Source == o.Source && Target == o.Target; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Slot& s) {
+  return os << "{" << s.Source << ", " << s.Target << "}";
+}
+
+// The table of one player as a list of its slots, up to the last filled one.
+std::vector<Slot> SlotsOf(bool isPlayer1) {
+  const PlayerKeyMap& map = KeyMapOf(isPlayer1);
+  std::vector<Slot> slots;
+  for (std::size_t i = 0; i < KeyMapSlots; ++i) slots.push_back({map.Source[i], map.Target[i]});
+  while (!slots.empty() && slots.back() == Slot{0, 0}) slots.pop_back();
+  return slots;
+}
+
+std::string Refused(const std::string& text) { return "Cant convert this number: " + text; }
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in("settings/fixtures/" + name, std::ios::binary);
+  EXPECT_TRUE(in) << name;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class LoadSettingsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ClearKeyMaps(); }
+
+  void Load(MemorySettingsFile file) {
+    LoadSettings(file, State, Report);
+    Reads = file.Reads;
+  }
+  void Load(const std::string& contents) { Load(MemorySettingsFile(contents)); }
+
+  RoutingState State;
+  RecordingReport Report;
+  int Reads = 0;
+};
+
+struct AskCase {
+  std::string Contents;
+  bool AskPlayer2;
+};
+
+const AskCase AskCases[] = {
+    {"[settings]\naskplayer2=1\n", true},
+    {"[settings]\naskplayer2=01\n", true},
+    {"[settings]\naskplayer2=+1\n", true},
+    {"[settings]\naskplayer2=0x1\n", true},
+    {"[settings]\naskplayer2=0X00000001\n", true},
+    {"[settings]\naskplayer2=$1\n", true},
+    {"[settings]\naskplayer2=x1\n", true},
+    {"[settings]\naskplayer2 = \"1\" \n", true},
+    {"[SETTINGS]\nAskPlayer2=1\n", true},
+    {"[settings]\naskplayer2=0x00000000000000000001\n", true},  // read whole, no 16-character cut
+    {"[settings]\naskplayer2=0\n", false},
+    {"[settings]\naskplayer2=2\n", false},
+    {"[settings]\naskplayer2=-1\n", false},
+    {"[settings]\naskplayer2=yes\n", false},
+    {"[settings]\naskplayer2=true\n", false},
+    {"[settings]\naskplayer2=\n", false},
+    {"[settings]\naskplayer2=0x\n", false},
+    {"[settings]\naskplayer2=1.0\n", false},
+    {"[settings]\naskplayer2=$100000001\n", false},
+    {"[settings]\naskplayer2=4294967297\n", false},
+    {"[settings]\naskplayer2\n", false},
+    {"[settings]\nother=1\n", false},
+    {"[player3]\naskplayer2=1\n", false},
+    {"askplayer2=1\n[settings]\n", false},
+    {"", false},
+};
+
+TEST_F(LoadSettingsTest, AskPlayer2IsTrueExactlyWhenTheSettingReadsAsOneAndNeverReports) {
+  for (const AskCase& c : AskCases) {
+    ClearKeyMaps();
+    Report.Calls.clear();
+    State.AskPlayer2 = !c.AskPlayer2;
+    Load(c.Contents);
+    EXPECT_EQ(State.AskPlayer2, c.AskPlayer2) << c.Contents;
+    EXPECT_TRUE(Report.Calls.empty()) << c.Contents;
+  }
+}
+
+TEST_F(LoadSettingsTest, MissingFileLeavesEverythingEmptyWithoutAReport) {
+  State.AskPlayer2 = true;
+  Load(MemorySettingsFile());
+  EXPECT_FALSE(State.AskPlayer2);
+  EXPECT_TRUE(SlotsOf(true).empty());
+  EXPECT_TRUE(SlotsOf(false).empty());
+  EXPECT_TRUE(Report.Calls.empty());
+  EXPECT_EQ(Reads, 1);
+}
+
+TEST_F(LoadSettingsTest, EntriesFillSlotsInFileOrderForBothPlayers) {
+  Load("[player2]\n1=2\n[player1]\n65=66\n0x43=$44\n69 = 70\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {0x43, 0x44}, {69, 70}}));
+  EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{1, 2}}));
+  EXPECT_FALSE(State.AskPlayer2);  // player 2's table is read all the same
+  EXPECT_TRUE(Report.Calls.empty());
+  EXPECT_EQ(Reads, 1);
+}
+
+TEST_F(LoadSettingsTest, AFileWithOnlyPlayer1LeavesPlayer2Empty) {
+  Load("[player1]\n65=66\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}}));
+  EXPECT_TRUE(SlotsOf(false).empty());
+}
+
+std::string Section(const std::string& name, int entries, int firstKey) {
+  std::string text = "[" + name + "]\n";
+  for (int i = 0; i < entries; ++i) text += std::to_string(firstKey + i) + "=" + std::to_string(1000 + i) + "\n";
+  return text;
+}
+
+TEST_F(LoadSettingsTest, ExactlyThirtyTwoEntriesFillEverySlot) {
+  Load(Section("player1", 32, 1));
+  const PlayerKeyMap& map = KeyMapOf(true);
+  for (std::size_t i = 0; i < KeyMapSlots; ++i) {
+    EXPECT_EQ(map.Source[i], i + 1);
+    EXPECT_EQ(map.Target[i], 1000 + i);
+  }
+}
+
+TEST_F(LoadSettingsTest, EntriesBeyondTheThirtySecondAreIgnoredUnread) {
+  // The 33rd entry would be refused; it is never parsed.
+  Load(Section("player1", 32, 1) + "bad=worse\n" + Section("player2", 40, 100));
+  EXPECT_EQ(KeyMapOf(true).Source[31], 32);
+  EXPECT_EQ(LookupMappedKey(131, false), 1031);
+  EXPECT_EQ(LookupMappedKey(132, false), 0);  // the 33rd entry of player 2
+  EXPECT_TRUE(Report.Calls.empty());
+}
+
+TEST_F(LoadSettingsTest, DifferentTextsForOneCodeFillTwoSlotsAndTheFirstWins) {
+  Load("[player1]\n65=66\n0x41=67\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {65, 67}}));
+  EXPECT_EQ(LookupMappedKey(65, true), 66);
+}
+
+TEST_F(LoadSettingsTest, TargetIsCutAfterSixteenCharactersSourceIsReadWhole) {
+  Load("[player1]\n"
+       "1=65              x\n"  // the letter is the 17th character
+       "2=00000000000000065\n"  // 15 zeros, then 65: only "0000000000000006" is read
+       "00000000000000065=3\n"
+       "4=0x00000000000000041\n"  // cut to "0x" and 14 zeros
+       "0x000000000000004142=5\n");  // a key's prefixed form reads 16 digits
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{1, 65}, {2, 6}, {65, 3}, {4, 0}, {65, 5}}));
+  EXPECT_TRUE(Report.Calls.empty());
+}
+
+TEST_F(LoadSettingsTest, EmptyValueIsReportedAndTheRestIsStillRead) {
+  Load("[player1]\n65=\n66=67\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 0}, {66, 67}}));
+  EXPECT_EQ(Report.Calls, (std::vector<std::string>{Refused(""), RecordingReport::EndRequest}));
+}
+
+TEST_F(LoadSettingsTest, EveryRefusedTextIsReportedSourceFirstEntriesInOrderPlayer1First) {
+  Load("[player2]\n"
+       "p2a=1\n"
+       "2=p2b\n"
+       "[player1]\n"
+       "p1a=p1b\n"
+       "3=4\n"
+       "p1c=5\n");
+  EXPECT_EQ(Report.Calls, (std::vector<std::string>{
+                              Refused("p1a"), RecordingReport::EndRequest,
+                              Refused("p1b"), RecordingReport::EndRequest,
+                              Refused("p1c"), RecordingReport::EndRequest,
+                              Refused("p2a"), RecordingReport::EndRequest,
+                              Refused("p2b"), RecordingReport::EndRequest,
+                          }));
+  // Both sides of a slot are stored even when one is refused.
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0, 0}, {3, 4}, {0, 5}}));
+  EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{0, 1}, {2, 0}}));
+}
+
+TEST_F(LoadSettingsTest, LineWithoutEqualsKeepsItsSlotEmptyCommentsTakeNone) {
+  Load("[player1]\n65=66\n; comment\nnonsense\n67=68\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {0, 0}, {67, 68}}));
+  EXPECT_TRUE(Report.Calls.empty());
+}
+
+TEST_F(LoadSettingsTest, QuotesAroundAKeyCodeAreKeptAndRefused) {
+  Load("[player1]\n65=\"66\"\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 0}}));
+  EXPECT_EQ(Report.Calls, (std::vector<std::string>{Refused("\"66\""), RecordingReport::EndRequest}));
+}
+
+TEST_F(LoadSettingsTest, ASettingsFileAsAPlayerWritesIt) {
+  Load(Fixture("two_players.ini"));
+  EXPECT_TRUE(State.AskPlayer2);
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x26, 0x57}, {0x25, 0x41}, {0x28, 0x53}, {0x27, 0x44}}));
+  EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{38, 73}, {37, 74}, {40, 75}, {39, 76}}));
+  EXPECT_TRUE(Report.Calls.empty());
+}
+
+TEST_F(LoadSettingsTest, AUnicodeFileAsNotepadSavesIt) {
+  Load(Fixture("unicode_notepad.ini"));
+  EXPECT_TRUE(State.AskPlayer2);
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x0D, 0x20}, {0x41, 0}}));
+  EXPECT_EQ(Report.Calls, (std::vector<std::string>{Refused("\"66\""), RecordingReport::EndRequest}));
+}
+
+}  // namespace
