@@ -9,14 +9,14 @@
 // while another program has the focus.
 class ForegroundHolder {
  public:
-  ForegroundHolder() {
+  explicit ForegroundHolder(const char* className = "KfE2eForegroundHolder") {
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = DefWindowProcA;
     windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "KfE2eForegroundHolder";
+    windowClass.lpszClassName = className;
     RegisterClassA(&windowClass);
-    window_ = CreateWindowA("KfE2eForegroundHolder", "holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
-                            100, nullptr, nullptr, windowClass.hInstance, nullptr);
+    window_ = CreateWindowA(className, "holder", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                            nullptr, windowClass.hInstance, nullptr);
   }
   ~ForegroundHolder() {
     if (window_) DestroyWindow(window_);
@@ -28,6 +28,7 @@ class ForegroundHolder {
     SetForegroundWindow(window_);
     return WaitUntil([this] { Pump(); return GetForegroundWindow() == window_; }, 2000);
   }
+  HWND Window() const { return window_; }
   void Pump() {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);

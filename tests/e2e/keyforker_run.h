@@ -27,7 +27,9 @@ class KeyforkerRun {
                         const std::string& programSource = BuiltProgramPath());
 
   bool Ready() const { return ready_; }
-  bool Start(bool suspended = false) { return process_.Start(folder_.ProgramPath(), folder_.Path(), suspended); }
+  bool Start(bool suspended = false, int showCommand = -1) {
+    return process_.Start(folder_.ProgramPath(), folder_.Path(), suspended, showCommand);
+  }
   // The main window, once it exists and is shown; null at the timeout.
   HWND WaitForShownWindow(DWORD timeoutMs = 10000);
   HWND Window() const { return window_; }

@@ -30,10 +30,15 @@ HANDLE DriverJob() {
 
 }  // namespace
 
-bool ProgramProcess::Start(const std::string& programPath, const std::string& folder, bool suspended) {
+bool ProgramProcess::Start(const std::string& programPath, const std::string& folder, bool suspended,
+                           int showCommand) {
   if (process_) return false;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
+  if (showCommand >= 0) {
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = static_cast<WORD>(showCommand);
+  }
   PROCESS_INFORMATION info{};
   std::string commandLine = "\"" + programPath + "\"";
   startedAt_ = NowSeconds();

@@ -16,8 +16,10 @@ class ProgramProcess {
   ProgramProcess& operator=(const ProgramProcess&) = delete;
 
   // Starts `programPath` with `folder` as its working folder. A suspended
-  // start lets two copies be released at the same moment.
-  bool Start(const std::string& programPath, const std::string& folder, bool suspended = false);
+  // start lets two copies be released at the same moment; a show command
+  // (SW_...) is handed to the program as a shortcut or the shell would.
+  bool Start(const std::string& programPath, const std::string& folder, bool suspended = false,
+             int showCommand = -1);
   void Resume();
 
   bool Started() const { return process_ != nullptr; }

@@ -38,6 +38,59 @@ TEST_F(KeyforkerTest, SecondStartBringsTheFirstToFrontAndEnds) {
   EXPECT_EQ(InjectedThroughBarrier(), Then({InjectedPress('B'), InjectedRelease('B')}, BarrierEvents()));
 }
 
+TEST_F(KeyforkerTest, SecondStartLeavesAMinimisedFirstCopyMinimised) {
+  ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
+  PostMessageA(run_->Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return IsIconic(run_->Window()) != 0; }, 2000)) << "the window was not minimised";
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
+  EXPECT_EQ(second.WaitForExit(1000), std::optional<DWORD>(0));
+  EXPECT_TRUE(IsIconic(run_->Window())) << "the running copy's window was restored";
+  EXPECT_EQ(VisibleLabels(run_->Window()), Player1Prompt);
+}
+
+// Any top-level window of the class counts as a running copy, whichever
+// program owns it.
+TEST_F(KeyforkerTest, AWindowOfTheClassInAnotherProgramCountsAsARunningCopy) {
+  ForegroundHolder foreign(MainWindowClass);
+  ForegroundHolder holder;
+  ASSERT_TRUE(holder.TakeForeground()) << "the test cannot take the foreground";
+
+  run_ = std::make_unique<KeyforkerRun>(Routable);
+  ASSERT_TRUE(run_->Ready());
+  ASSERT_TRUE(run_->Start());
+  bool showedWindow = false;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        holder.Pump();
+        showedWindow = showedWindow || run_->Process().HasVisibleWindow();
+        return !run_->Process().Running();
+      },
+      1000))
+      << "the program still runs after a second";
+  EXPECT_EQ(run_->Process().WaitForExit(0), std::optional<DWORD>(0));
+  EXPECT_FALSE(showedWindow);
+  EXPECT_TRUE(WaitUntil([&] { holder.Pump(); return GetForegroundWindow() == foreign.Window(); }, 1000))
+      << "the window of the class was not brought to the front";
+}
+
+TEST_F(KeyforkerTest, StartsAnewOnceTheRunningCopyHasEnded) {
+  ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
+  PostMessageA(run_->Window(), WM_CLOSE, 0, 0);
+  ASSERT_EQ(run_->Process().WaitForExit(10000), std::optional<DWORD>(0));
+
+  ProgramProcess again;
+  ASSERT_TRUE(again.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (window = again.TopLevelWindow(MainWindowClass)) && IsWindowVisible(window); },
+                        10000))
+      << "the new copy shows no window";
+  EXPECT_TRUE(WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 5000));
+  PostMessageA(window, WM_CLOSE, 0, 0);
+  EXPECT_EQ(again.WaitForExit(10000), std::optional<DWORD>(0));
+}
+
 TEST_F(KeyforkerTest, TwoCopiesStartedTogetherLeaveOneRunning) {
   // The race is narrow; a few rounds give it more chances to show.
   for (int round = 0; round < 3; ++round) {

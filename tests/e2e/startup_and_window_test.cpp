@@ -71,6 +71,27 @@ TEST_F(KeyforkerTest, ReturnDuringInitAssignsNothing) {
             Then({InjectedPress('B'), InjectedRelease('B')}, BarrierEvents()));
 }
 
+// Started minimised, the window has not been seen: "init" stands and the
+// prompt comes only after the window is first restored.
+TEST_F(KeyforkerTest, StartedMinimisedPromptsOnlyAfterTheFirstRestore) {
+  run_ = std::make_unique<KeyforkerRun>(Routable);
+  ASSERT_TRUE(run_->Ready());
+  ASSERT_TRUE(run_->Start(false, SW_SHOWMINNOACTIVE));
+  HWND window = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] { return (window = run_->Process().TopLevelWindow(MainWindowClass)) && IsIconic(window); }, 10000))
+      << "no minimised window";
+  EXPECT_FALSE(WaitUntil([&] { return VisibleLabels(window) != InitShown; }, 600))
+      << "labels shown: " << DescribeLabels(VisibleLabels(window));
+
+  PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !IsIconic(window); }, 2000)) << "the window was not restored";
+  const double restoredAt = NowSeconds();
+  ASSERT_TRUE(WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 5000))
+      << "labels shown: " << DescribeLabels(VisibleLabels(window));
+  EXPECT_GE(NowSeconds() - restoredAt, 0.15);
+}
+
 struct LabelLayout {
   int Id;
   int Left;
