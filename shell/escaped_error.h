@@ -1,0 +1,8 @@
+#pragma once
+
+#include <windows.h>
+
+// Reports an error that escaped a handler, in a box captioned with the
+// application title; the program goes on. Exceptions must not unwind through
+// the system's frames that call the window procedure.
+void ReportEscapedError(HWND owner, const char* what);

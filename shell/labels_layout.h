@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstddef>
+
+#include "prompt_labels.h"
+
+// The main window's labels as its form lays them out, at 96 pixels per inch.
+struct LabelLayout {
+  PromptLabel Label;
+  int ControlId;  // how the label is found from outside the process
+  int Left;
+  int Top;
+  bool VisibleAtCreation;
+  const char* Caption;
+};
+
+constexpr int LabelWidth = 397;
+constexpr int LabelHeight = 25;
+constexpr int LabelFontHeight = -19;  // a character height of 19 pixels
+constexpr char LabelFontFace[] = "Arial";
+
+constexpr std::size_t LabelCount = 6;
+
+// In the order of creation, which is also the stacking order from bottom to
+// top: the overlapping labels of a row must cover each other the same way
+// whatever is shown.
+extern const LabelLayout LabelsInCreationOrder[LabelCount];
+
+// Control id of a label, for the label operations.
+int ControlIdOf(PromptLabel label);

@@ -1,0 +1,50 @@
+#include <windows.h>
+
+#include <exception>
+
+#include "dpi_scale.h"
+#include "escaped_error.h"
+#include "main_window.h"
+#include "message_box_report.h"
+#include "single_instance.h"
+#include "win32_key_output.h"
+#include "win32_settings_file.h"
+
+namespace {
+
+void RunMessageLoop() {
+  MSG message;
+  while (::GetMessageA(&message, nullptr, 0, 0) > 0) {
+    ::TranslateMessage(&message);
+    ::DispatchMessageA(&message);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+  // The layout scales itself with the screen's pixels per inch; without this
+  // the system would stretch the finished bitmap instead.
+  ::SetProcessDPIAware();
+
+  SingleInstanceLock lock(SingleInstanceMutexName);
+  const StartDecision start = DecideStart(lock, MainWindowClassName, HandOverPatienceMs);
+  if (!start.RunThisCopy) {
+    if (start.RunningWindow) ::SetForegroundWindow(start.RunningWindow);
+    return 0;
+  }
+
+  try {
+    Win32SettingsFile settingsFile;
+    MessageBoxReport settingsReport;
+    Win32KeyOutput keyOutput;
+    TheKeyforker heKeyforker(settingsFile, settingsReport, keyOutput);
+    if (heKeyforker.Create(instance, DpiScale(ScreenPixelsPerInch()))) {
+      ::ShowWindow(heKeyforker.Handle(), showCommand);
+      RunMessageLoop();
+    }
+  } catch (const std::exception& error) {
+    ReportEscapedError(nullptr, error.what());
+  }
+  return 0;
+}

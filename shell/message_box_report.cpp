@@ -1,0 +1,13 @@
+#include "message_box_report.h"
+
+#include <windows.h>
+
+void MessageBoxReport::ReportRefusedText(const std::string& message) {
+  // No owner window: the box is centred on the screen. Task-modal so that
+  // the main window, should it exist, takes no input meanwhile.
+  ::MessageBoxA(nullptr, message.c_str(), "Error", MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void MessageBoxReport::RequestEnd() {
+  ::PostQuitMessage(0);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "key_output.h"
+
+// The injection service itself.
+class Win32KeyOutput final : public KeyOutput {
+ public:
+  uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t uMapType) override;
+  void keybd_event(uint8_t bVk, uint8_t bScan, uint32_t dwFlags, uint32_t dwExtraInfo) override;
+};
