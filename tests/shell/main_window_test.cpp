@@ -1,0 +1,344 @@
+#include "main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dpi_scale.h"
+#include "injection_signature.h"
+#include "key_maps.h"
+#include "message_pump.h"
+#include "routing_recorders.h"
+#include "settings_file.h"
+#include "settings_recorders.h"
+
+namespace {
+
+// Not the program's class name: a window under test must never be taken for
+// a running copy of the program by anything else on the desktop.
+constexpr char TestClassName[] = "TheKeyforkerUnderTest";
+
+// Settings held in memory that can look at the window while they are read.
+class ProbingSettingsFile final : public SettingsFile {
+ public:
+  explicit ProbingSettingsFile(std::string contents) : contents_(std::move(contents)) {}
+  bool ReadSettingsFile(std::string& contents) override {
+    if (OnRead) OnRead();
+    contents = contents_;
+    return true;
+  }
+  std::function<void()> OnRead;
+
+ private:
+  std::string contents_;
+};
+
+struct LabelView {
+  int ControlId;
+  std::string ClassName;
+  std::string Text;
+  RECT Bounds;  // in client coordinates
+  bool Visible;
+  bool Centred;
+};
+
+std::string ClassOf(HWND hwnd) {
+  char name[64] = {};
+  ::GetClassNameA(hwnd, name, sizeof name);
+  return name;
+}
+
+std::string TextOf(HWND hwnd) {
+  char text[256] = {};
+  ::GetWindowTextA(hwnd, text, sizeof text);
+  return text;
+}
+
+// The children from the top of the stacking order to its bottom.
+std::vector<LabelView> LabelsTopToBottom(HWND parent) {
+  std::vector<LabelView> labels;
+  for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    RECT bounds{};
+    ::GetWindowRect(child, &bounds);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+    const LONG style = ::GetWindowLongA(child, GWL_STYLE);
+    labels.push_back({::GetDlgCtrlID(child), ClassOf(child), TextOf(child), bounds, (style & WS_VISIBLE) != 0,
+                      (style & SS_TYPEMASK) == SS_CENTER});
+  }
+  return labels;
+}
+
+bool LabelVisible(HWND parent, int controlId) {
+  HWND label = ::GetDlgItem(parent, controlId);
+  return label && (::GetWindowLongA(label, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
+// The control ids of the visible labels, in id order.
+std::vector<int> VisibleLabels(HWND parent) {
+  std::vector<int> visible;
+  for (int id = 100; id <= 105; ++id) {
+    if (LabelVisible(parent, id)) visible.push_back(id);
+  }
+  return visible;
+}
+
+constexpr int text0 = 100, text1a = 101, text1b = 102, text2a = 103, text2b = 104, text3 = 105;
+
+RECT ClientRect(HWND hwnd) {
+  RECT client{};
+  ::GetClientRect(hwnd, &client);
+  return client;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    window_.reset();
+    DropPendingQuit();
+  }
+
+  TheKeyforker& Build(const std::string& settings, int pixelsPerInch = 96) {
+    settingsFile_ = std::make_unique<ProbingSettingsFile>(settings);
+    settingsFile_->OnRead = onRead_;
+    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, output_);
+    EXPECT_TRUE(window_->Create(::GetModuleHandleA(nullptr), DpiScale(pixelsPerInch), TestClassName));
+    return *window_;
+  }
+
+  HWND Window() const { return window_->Handle(); }
+
+  void ShowAndWaitForThePrompt() {
+    ::ShowWindow(Window(), SW_SHOWNORMAL);
+    ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  }
+
+  std::function<void()> onRead_;
+  std::unique_ptr<ProbingSettingsFile> settingsFile_;
+  RecordingReport report_;
+  RecordingKeyOutput output_;
+  std::unique_ptr<TheKeyforker> window_;
+  MessagePump pump_;
+};
+
+TEST_F(MainWindowTest, BuildsTheFormHiddenWithItsFixedFrameAndClientSize) {
+  Build("");
+  ASSERT_NE(Window(), nullptr);
+  EXPECT_EQ(ClassOf(Window()), TestClassName);
+  EXPECT_EQ(TextOf(Window()), "Keyforker 11");
+  EXPECT_FALSE(::IsWindowVisible(Window()));
+
+  const LONG style = ::GetWindowLongA(Window(), GWL_STYLE);
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX) << "no maximise button";
+  EXPECT_FALSE(style & WS_THICKFRAME) << "the size is fixed";
+  EXPECT_FALSE(style & WS_CHILD);
+
+  const RECT client = ClientRect(Window());
+  EXPECT_EQ(client.right, 405);
+  EXPECT_EQ(client.bottom, 69);
+  EXPECT_EQ(::GetClassLongPtrA(Window(), GCLP_HBRBACKGROUND), static_cast<ULONG_PTR>(COLOR_BTNFACE + 1));
+}
+
+TEST_F(MainWindowTest, LaysOutTheSixLabelsInTheirStackingOrder) {
+  Build("");
+  struct Expected {
+    int ControlId;
+    const char* Text;
+    RECT Bounds;
+    bool Visible;
+  };
+  // Top of the stack first: the reverse of the order of creation.
+  const Expected expected[] = {
+      {text0, "init", {4, 4, 401, 29}, true},
+      {text1b, "on the Keyboard that belongs to Player 1", {8, 40, 405, 65}, false},
+      {text2a, "Please press [RETURN] (the big one)", {4, 4, 401, 29}, false},
+      {text3, "Close this program when you are done.", {4, 40, 401, 65}, false},
+      {text2b, "on the Keyboard that belongs to Player 2", {4, 40, 401, 65}, false},
+      {text1a, "Please press [RETURN] (the big one)", {4, 4, 401, 29}, false},
+  };
+  const std::vector<LabelView> labels = LabelsTopToBottom(Window());
+  ASSERT_EQ(labels.size(), std::size(expected));
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    SCOPED_TRACE("label " + std::to_string(expected[i].ControlId));
+    EXPECT_EQ(labels[i].ControlId, expected[i].ControlId);
+    EXPECT_EQ(labels[i].ClassName, "Static");
+    EXPECT_EQ(labels[i].Text, expected[i].Text);
+    EXPECT_EQ(labels[i].Bounds.left, expected[i].Bounds.left);
+    EXPECT_EQ(labels[i].Bounds.top, expected[i].Bounds.top);
+    EXPECT_EQ(labels[i].Bounds.right, expected[i].Bounds.right);
+    EXPECT_EQ(labels[i].Bounds.bottom, expected[i].Bounds.bottom);
+    EXPECT_EQ(labels[i].Visible, expected[i].Visible);
+    EXPECT_TRUE(labels[i].Centred);
+  }
+}
+
+TEST_F(MainWindowTest, LabelsShareOneArialFontNineteenPixelsHigh) {
+  Build("");
+  HFONT shared = nullptr;
+  for (int id = text0; id <= text3; ++id) {
+    auto font = reinterpret_cast<HFONT>(::SendMessageA(::GetDlgItem(Window(), id), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr) << "label " << id;
+    if (!shared) shared = font;
+    EXPECT_EQ(font, shared) << "label " << id;
+  }
+  LOGFONTA logFont{};
+  ASSERT_NE(::GetObjectA(shared, sizeof logFont, &logFont), 0);
+  EXPECT_EQ(logFont.lfHeight, -19);
+  EXPECT_STREQ(logFont.lfFaceName, "Arial");
+  EXPECT_EQ(logFont.lfCharSet, ANSI_CHARSET);
+  EXPECT_EQ(logFont.lfWeight, FW_NORMAL);
+  EXPECT_FALSE(logFont.lfItalic || logFont.lfUnderline || logFont.lfStrikeOut);
+}
+
+TEST_F(MainWindowTest, ScalesTheWholeLayoutWithThePixelsPerInch) {
+  Build("", 144);
+  const RECT client = ClientRect(Window());
+  EXPECT_EQ(client.right, 608);  // 405 * 1.5, rounded
+  EXPECT_EQ(client.bottom, 104);  // 69 * 1.5, rounded
+  HWND text1bLabel = ::GetDlgItem(Window(), text1b);
+  RECT bounds{};
+  ::GetWindowRect(text1bLabel, &bounds);
+  ::MapWindowPoints(nullptr, Window(), reinterpret_cast<POINT*>(&bounds), 2);
+  EXPECT_EQ(bounds.left, 12);
+  EXPECT_EQ(bounds.top, 60);
+  EXPECT_EQ(bounds.right - bounds.left, 596);
+  EXPECT_EQ(bounds.bottom - bounds.top, 38);
+  LOGFONTA logFont{};
+  ::GetObjectA(reinterpret_cast<HFONT>(::SendMessageA(text1bLabel, WM_GETFONT, 0, 0)), sizeof logFont, &logFont);
+  EXPECT_EQ(logFont.lfHeight, -29);
+}
+
+TEST_F(MainWindowTest, FormCreateClearsTheTablesReadsTheSettingsThenRegistersForRawInput) {
+  WriteKeyMapSlot(true, 5, 0x51, 0x52);  // left over from an earlier window
+  bool tablesClearedBeforeReading = false;
+  bool labelsExistWhileReading = false;
+  UINT registrationsWhileReading = 99;
+  onRead_ = [&] {
+    tablesClearedBeforeReading = LookupMappedKey(0x51, true) == 0;
+    HWND window = ::FindWindowA(TestClassName, nullptr);
+    labelsExistWhileReading = window && ::GetDlgItem(window, text0) && ::GetDlgItem(window, text3);
+    UINT count = 0;
+    ::GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
+    registrationsWhileReading = count;
+  };
+  Build("[settings]\naskplayer2=1\n[player1]\n0x41=0x42\n[player2]\nzz=0x44\n");
+
+  EXPECT_TRUE(tablesClearedBeforeReading);
+  EXPECT_TRUE(labelsExistWhileReading);
+  EXPECT_EQ(registrationsWhileReading, 0u) << "the settings are read before raw input is registered";
+
+  EXPECT_TRUE(window_->State().AskPlayer2);
+  EXPECT_FALSE(window_->State().InputArmed);
+  EXPECT_EQ(LookupMappedKey(0x41, true), 0x42);
+  // A refused text is reported and the end requested; creation goes on to
+  // the registration all the same.
+  EXPECT_EQ(report_.Calls, (std::vector<std::string>{"Cant convert this number: zz", RecordingReport::EndRequest}));
+
+  RAWINPUTDEVICE devices[4] = {};
+  UINT count = 4;
+  ASSERT_EQ(::GetRegisteredRawInputDevices(devices, &count, sizeof(RAWINPUTDEVICE)), 1u);
+  EXPECT_EQ(devices[0].usUsagePage, 1);
+  EXPECT_EQ(devices[0].usUsage, 6);
+  EXPECT_EQ(devices[0].dwFlags, static_cast<DWORD>(RIDEV_INPUTSINK));
+  EXPECT_EQ(devices[0].hwndTarget, Window());
+}
+
+TEST_F(MainWindowTest, FirstShowingCentresTheWindowAndThePromptFollowsTheTimer) {
+  Build("");
+  ::ShowWindow(Window(), SW_SHOWNORMAL);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
+  EXPECT_FALSE(window_->State().InputArmed);
+
+  RECT frame{};
+  ::GetWindowRect(Window(), &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+
+  ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+}
+
+TEST_F(MainWindowTest, StartedMinimisedPromptsOnlyOnceRestored) {
+  Build("");
+  ::ShowWindow(Window(), SW_SHOWMINNOACTIVE);
+  pump_.For(600);
+  EXPECT_FALSE(window_->State().InputArmed);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
+
+  ::ShowWindow(Window(), SW_RESTORE);
+  ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+}
+
+TEST_F(MainWindowTest, OnlyAPassageFromHiddenToShownStartsTheTimerAgain) {
+  Build("");
+  ShowAndWaitForThePrompt();
+  // Move the prompt on by hand, as an assignment would.
+  HWND upper = ::GetDlgItem(Window(), text1a), lower = ::GetDlgItem(Window(), text1b);
+  ::ShowWindow(upper, SW_HIDE);
+  ::ShowWindow(lower, SW_HIDE);
+  ::ShowWindow(::GetDlgItem(Window(), text3), SW_SHOWNA);
+
+  ::ShowWindow(Window(), SW_MINIMIZE);
+  ::ShowWindow(Window(), SW_RESTORE);
+  pump_.For(600);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3}) << "minimise and restore are no new showing";
+
+  ::ShowWindow(Window(), SW_HIDE);
+  ::ShowWindow(Window(), SW_SHOWNORMAL);
+  ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b, text3}));
+}
+
+TEST_F(MainWindowTest, ClosingEndsTheRunAndTheRawInputRegistration) {
+  Build("");
+  ::ShowWindow(Window(), SW_SHOWNORMAL);
+  ::SendMessageA(Window(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(window_->Handle(), nullptr);
+  EXPECT_FALSE(::FindWindowA(TestClassName, nullptr));
+  MSG quit{};
+  ASSERT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+  EXPECT_EQ(quit.wParam, 0u) << "exit code";
+  UINT count = 0;
+  ::GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
+  EXPECT_EQ(count, 0u);
+}
+
+// Real raw input: keys injected into the system come back to the window as
+// WM_INPUT records, are read, decoded and routed; its own injections, marked
+// with the signature, are dropped before the routing.
+TEST_F(MainWindowTest, RoutesRawKeyboardInputAndDropsItsOwnInjections) {
+  Build("[player1]\n0x41=0x42\n0x43=0x44\n");
+  ShowAndWaitForThePrompt();
+
+  ::keybd_event(VK_RETURN, 0, 0, 0);
+  ::keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
+  ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text3); }));
+  EXPECT_NE(window_->State().Player1Keyboard, 0u);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
+  EXPECT_TRUE(output_.Calls.empty());
+
+  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  ::keybd_event('A', 0, 0, 0);
+  ASSERT_TRUE(pump_.Until([&] { return output_.Calls.size() >= 2; }));
+  const std::vector<OutputCall> pressOfB = {{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
+                                            {OutputCall::KeybdEvent, 0x42, scan(0x42), 0, InjectedKeySignature}};
+  EXPECT_EQ(output_.Calls, pressOfB);
+
+  // A marked event, then an unmarked one: only the second may come out.
+  ::keybd_event('A', 0, KEYEVENTF_KEYUP, InjectedKeySignature);
+  ::keybd_event('C', 0, 0, 0);
+  ASSERT_TRUE(pump_.Until([&] { return output_.Calls.size() >= 4; }));
+  ::keybd_event('C', 0, KEYEVENTF_KEYUP, InjectedKeySignature);
+  pump_.For(200);
+  ASSERT_EQ(output_.Calls.size(), 4u);
+  EXPECT_EQ(output_.Calls[3], (OutputCall{OutputCall::KeybdEvent, 0x44, scan(0x44), 0, InjectedKeySignature}));
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+// The program file as built: its resources and the DLLs it needs.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The build names the program by its path on the build machine; under Wine
+// that is a Unix path, which the Windows side sees on drive Z.
+std::string ProgramFile() {
+  std::string path = KF_PROGRAM_FILE;
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+#pragma pack(push, 2)
+struct GroupIconEntry {
+  BYTE Width, Height, ColorCount, Reserved;
+  WORD Planes, BitCount;
+  DWORD BytesInRes;
+  WORD Id;
+};
+struct GroupIconHeader {
+  WORD Reserved, Type, Count;
+  GroupIconEntry Entries[1];
+};
+#pragma pack(pop)
+
+class ProgramModule {
+ public:
+  ProgramModule() : module_(::LoadLibraryExA(ProgramFile().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE)) {}
+  ~ProgramModule() {
+    if (module_) ::FreeLibrary(module_);
+  }
+  HMODULE Get() const { return module_; }
+
+  const void* Resource(LPCSTR name, LPCSTR type, DWORD* size = nullptr) const {
+    HRSRC found = ::FindResourceA(module_, name, type);
+    if (!found) return nullptr;
+    if (size) *size = ::SizeofResource(module_, found);
+    return ::LockResource(::LoadResource(module_, found));
+  }
+
+ private:
+  HMODULE module_;
+};
+
+TEST(ProgramFileTest, CarriesOneIconOf32By32PixelsIn16Colours) {
+  ProgramModule program;
+  ASSERT_NE(program.Get(), nullptr) << ProgramFile();
+  const auto* group = static_cast<const GroupIconHeader*>(program.Resource("MAINICON", RT_GROUP_ICON));
+  ASSERT_NE(group, nullptr) << "no MAINICON";
+  ASSERT_EQ(group->Count, 1);
+  const GroupIconEntry& entry = group->Entries[0];
+  EXPECT_EQ(entry.Width, 32);
+  EXPECT_EQ(entry.Height, 32);
+  EXPECT_EQ(entry.ColorCount, 16);
+  EXPECT_EQ(entry.BitCount, 4);
+
+  DWORD size = 0;
+  const auto* image = static_cast<const BYTE*>(program.Resource(MAKEINTRESOURCEA(entry.Id), RT_ICON, &size));
+  ASSERT_NE(image, nullptr);
+  BITMAPINFOHEADER header{};
+  std::memcpy(&header, image, sizeof header);
+  EXPECT_EQ(header.biWidth, 32);
+  EXPECT_EQ(header.biHeight, 64) << "colour image and mask";
+  EXPECT_EQ(header.biBitCount, 4);
+  HICON icon = ::CreateIconFromResourceEx(const_cast<BYTE*>(image), size, TRUE, 0x00030000, 32, 32, 0);
+  EXPECT_NE(icon, nullptr) << "the system can make an icon of it";
+  if (icon) ::DestroyIcon(icon);
+}
+
+TEST(ProgramFileTest, VersionRecordSays1000ForAnApplicationInUsEnglish) {
+  const std::string file = ProgramFile();
+  DWORD ignored = 0;
+  const DWORD size = ::GetFileVersionInfoSizeA(file.c_str(), &ignored);
+  ASSERT_GT(size, 0u) << "no version record";
+  std::vector<char> record(size);
+  ASSERT_TRUE(::GetFileVersionInfoA(file.c_str(), 0, size, record.data()));
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(::VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
+  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
+  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+  WORD* translation = nullptr;
+  ASSERT_TRUE(::VerQueryValueA(record.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
+                               &length));
+  ASSERT_EQ(length, 4u) << "one language";
+  EXPECT_EQ(translation[0], 0x0409);
+  EXPECT_EQ(translation[1], 1252);
+
+  for (const char* name : {"FileVersion", "ProductVersion"}) {
+    char* text = nullptr;
+    const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
+    ASSERT_TRUE(::VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << name;
+    EXPECT_STREQ(text, "1.0.0.0") << name;
+  }
+}
+
+// The DLLs named in the import table of a PE file.
+std::set<std::string> ImportedDlls(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> names;
+  if (bytes.size() < sizeof(IMAGE_DOS_HEADER)) return names;
+  const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(bytes.data());
+  const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(bytes.data() + dos->e_lfanew);
+  const auto* sections = IMAGE_FIRST_SECTION(nt);
+  const auto offsetOf = [&](DWORD rva) -> std::size_t {
+    for (WORD i = 0; i < nt->FileHeader.NumberOfSections; ++i) {
+      const IMAGE_SECTION_HEADER& s = sections[i];
+      if (rva >= s.VirtualAddress && rva < s.VirtualAddress + s.Misc.VirtualSize)
+        return rva - s.VirtualAddress + s.PointerToRawData;
+    }
+    return 0;
+  };
+  const DWORD importRva = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].VirtualAddress;
+  for (std::size_t at = offsetOf(importRva); at && at + sizeof(IMAGE_IMPORT_DESCRIPTOR) <= bytes.size();
+       at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+    const auto* import = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(bytes.data() + at);
+    if (import->Name == 0) break;
+    std::string name = bytes.data() + offsetOf(import->Name);
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+    names.insert(name);
+  }
+  return names;
+}
+
+TEST(ProgramFileTest, NeedsNoDllBeyondTheSystems) {
+  const std::set<std::string> dlls = ImportedDlls(ProgramFile());
+  ASSERT_FALSE(dlls.empty());
+  const std::set<std::string> system = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"};
+  for (const std::string& dll : dlls) EXPECT_TRUE(system.count(dll)) << dll;
+}
+
+}  // namespace
