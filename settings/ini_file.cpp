@@ -25,7 +25,7 @@ std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0'));
 
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool NamesEqual(std::string_view a, std::string_view b) {
+bool FoldedEqual(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (FoldCase(a[i]) != FoldCase(b[i])) return false;
@@ -53,26 +53,53 @@ constexpr uint16_t Cp1252High[32] = {
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
-// A UTF-16 unit as one character of the code page. Characters that it does
-// not have read as '?', which is no syntax character of the file, so they
-// never change where names and values begin and end.
-char NarrowUnit(uint32_t unit) {
-  if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
-  for (std::size_t i = 0; i < 32; ++i) {
-    if (Cp1252High[i] == unit) return static_cast<char>(0x80 + i);
+// Unicode text as characters of the code page. A character that the code
+// page lacks reads as '?', which is no syntax character of the file, so it
+// never changes where names and values begin and end; its place is marked,
+// since a name holding it cannot be asked for: the asked name is ANSI text,
+// and its '?' is a question mark.
+class Narrowed {
+ public:
+  explicit Narrowed(std::size_t capacity) {
+    text_.reserve(capacity);
+    foreign_.reserve(capacity);
   }
-  return '?';
-}
 
-std::string NarrowUtf16(std::string_view bytes, bool bigEndian) {
-  std::string out;
-  out.reserve(bytes.size() / 2);
+  void Put(uint32_t unit) {
+    char c = '?';
+    bool foreign = true;
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) {
+      c = static_cast<char>(unit);
+      foreign = false;
+    } else {
+      for (std::size_t i = 0; i < 32; ++i) {
+        if (Cp1252High[i] == unit) {
+          c = static_cast<char>(0x80 + i);
+          foreign = false;
+        }
+      }
+    }
+    text_.push_back(c);
+    foreign_.push_back(foreign);
+  }
+
+  std::pair<std::string, std::vector<bool>> Take() { return {std::move(text_), std::move(foreign_)}; }
+
+ private:
+  std::string text_;
+  std::vector<bool> foreign_;
+};
+
+using DecodedText = std::pair<std::string, std::vector<bool>>;
+
+DecodedText NarrowUtf16(std::string_view bytes, bool bigEndian) {
+  Narrowed out(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     const uint32_t b0 = static_cast<unsigned char>(bytes[i]);
     const uint32_t b1 = static_cast<unsigned char>(bytes[i + 1]);
-    out.push_back(NarrowUnit(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0)));
+    out.Put(bigEndian ? (b0 << 8 | b1) : (b1 << 8 | b0));
   }
-  return out;
+  return out.Take();
 }
 
 // The continuation bytes that a lead byte announces: 0 for bytes that
@@ -123,35 +150,34 @@ uint32_t DecodeUtf8Sequence(std::string_view bytes, std::size_t& i) {
   return value;
 }
 
-std::string NarrowUtf8(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
+DecodedText NarrowUtf8(std::string_view bytes) {
+  Narrowed out(bytes.size());
   std::size_t i = 0;
   while (i < bytes.size()) {
     const unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
+      out.Put(c);
       ++i;
       continue;
     }
     const uint32_t value = DecodeUtf8Sequence(bytes, i);
-    // A character beyond 16 bits takes two UTF-16 units, and each reads as
-    // one character of the code page.
     if (value > 0xFFFF) {
-      out.append("??");
+      // Two UTF-16 units, and neither is a character of the code page.
+      out.Put(0xD800);
+      out.Put(0xDC00);
     } else {
-      out.push_back(NarrowUnit(value));
+      out.Put(value);
     }
   }
-  return out;
+  return out.Take();
 }
 
-std::string Decode(std::string contents) {
+DecodedText Decode(std::string contents) {
   const std::string_view bytes = contents;
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return NarrowUtf8(bytes.substr(3));
   if (bytes.substr(0, 2) == "\xFF\xFE") return NarrowUtf16(bytes.substr(2), false);
   if (bytes.substr(0, 2) == "\xFE\xFF") return NarrowUtf16(bytes.substr(2), true);
-  return contents;
+  return {std::move(contents), {}};
 }
 
 // --- Lines ----------------------------------------------------------------
@@ -204,22 +230,35 @@ class LineReader {
   std::string_view rest_;
 };
 
+// Whether a name of the text is the asked one. Names are compared without
+// regard to ASCII letter case; a character that the code page lacks never
+// matches.
+bool NameIs(std::string_view stored, std::string_view wanted, std::string_view text, const std::vector<bool>& foreign) {
+  if (!FoldedEqual(stored, wanted)) return false;
+  if (foreign.empty()) return true;
+  const std::size_t offset = static_cast<std::size_t>(stored.data() - text.data());
+  for (std::size_t i = 0; i < stored.size(); ++i) {
+    if (foreign[offset + i]) return false;
+  }
+  return true;
+}
+
 // Calls `visit(name, hasValue, value)` for every key of the first section
-// whose name matches `section`, with names and values cut at NUL, until it
+// whose name is `section`, with names and values cut at NUL, until it
 // returns false. Keys before the first section header belong to a section
 // without name.
 template <typename Visit>
-void VisitFirstSection(std::string_view text, std::string_view section, Visit visit) {
+void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
   LineReader lines(text);
   IniLine line;
-  bool inSection = NamesEqual(section, "");
+  bool inSection = section.empty();
   bool found = inSection;
   bool havePrevious = false;
   bool previousNameEmpty = false;
   while (lines.Next(line)) {
     if (line.IsSection) {
       if (found) return;
-      inSection = found = NamesEqual(UpToNul(line.Name), section);
+      inSection = found = NameIs(UpToNul(line.Name), section, text, foreign);
       havePrevious = false;
       continue;
     }
@@ -235,22 +274,27 @@ void VisitFirstSection(std::string_view text, std::string_view section, Visit vi
 
 }  // namespace
 
-IniFile::IniFile(std::string contents) : text_(Decode(std::move(contents))) {}
+IniFile::IniFile(std::string contents) {
+  auto decoded = Decode(std::move(contents));
+  text_ = std::move(decoded.first);
+  foreign_ = std::move(decoded.second);
+}
 
 std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const {
   const std::string_view wanted = TrimBlanks(key);
   std::optional<std::string_view> result;
-  VisitFirstSection(text_, TrimBlanks(section), [&](std::string_view name, bool hasValue, std::string_view value) {
-    if (!NamesEqual(name, wanted)) return true;
-    if (hasValue) result = StripQuotes(value);
-    return false;
-  });
+  VisitFirstSection(text_, foreign_, TrimBlanks(section),
+                    [&](std::string_view name, bool hasValue, std::string_view value) {
+                      if (!NameIs(name, wanted, text_, foreign_)) return true;
+                      if (hasValue) result = StripQuotes(value);
+                      return false;
+                    });
   return result;
 }
 
 std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
   std::vector<std::string_view> names;
-  VisitFirstSection(text_, section, [&](std::string_view name, bool hasValue, std::string_view) {
+  VisitFirstSection(text_, foreign_, section, [&](std::string_view name, bool hasValue, std::string_view) {
     if (hasValue && !IsComment(name)) names.push_back(name);
     return true;
   });
@@ -263,8 +307,10 @@ std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const 
 std::vector<IniEntry> IniFile::SectionEntries(std::string_view section, std::size_t maxEntries) const {
   std::vector<IniEntry> entries;
   if (maxEntries == 0) return entries;
-  VisitFirstSection(text_, section, [&](std::string_view name, bool hasValue, std::string_view value) {
-    if (IsComment(name)) return true;
+  VisitFirstSection(text_, foreign_, section, [&](std::string_view name, bool hasValue, std::string_view value) {
+    // A line that reads as nothing (its name starts with NUL, and it has no
+    // "=") is no entry.
+    if (IsComment(name) || (name.empty() && !hasValue)) return true;
     entries.push_back({name, hasValue ? std::optional<std::string_view>(value) : std::nullopt});
     return entries.size() < maxEntries;
   });

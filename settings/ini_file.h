@@ -18,7 +18,8 @@ struct IniEntry {
 // Windows user's settings file is written for them:
 // - a file that starts with a UTF-8 or UTF-16 byte-order mark is Unicode text,
 //   read as characters of the Western ANSI code page (1252); a character that
-//   it lacks reads as '?'. Any other file is taken byte by byte;
+//   it lacks reads as '?', and a name holding one cannot be asked for. Any
+//   other file is taken byte by byte;
 // - lines end at CR or LF; tab, LF, VT, FF, CR, ^Z and space are blanks, and
 //   blanks around a line, around a section name and on both sides of the
 //   first "=" are dropped;
@@ -27,7 +28,8 @@ struct IniEntry {
 // - only the first section of a name counts; within it, the first key of a
 //   name counts;
 // - a name or value ends at its first NUL byte;
-// - lines whose key starts with ";" are comments, left out of the listings.
+// - lines whose key starts with ";" are comments, left out of the listings
+//   (a lookup by name still finds them).
 // Memory stays linear in the file's size: the text is kept once and every
 // answer is found by one pass over it; views point into the text.
 class IniFile {
@@ -51,4 +53,6 @@ class IniFile {
 
  private:
   std::string text_;
+  // For Unicode text: the places of characters that the code page lacks.
+  std::vector<bool> foreign_;
 };

@@ -222,7 +222,7 @@ TEST(IniDifferential, KnownDifferences) {
 
 // Texts made of the characters that matter to the rules, in random order:
 // brackets, "=", ";", quotes, blanks of every kind, line ends, NUL and a few
-// letters in both cases.
+// letters in both cases; some as UTF-8 and UTF-16 text.
 TEST(IniDifferential, RandomTextsAnswerAsTheProfileFunctions) {
   static const char Alphabet[] = "[]=;\"' \t\r\n\x0b\x1a" "aAbsS\xe9\xc9";
   const std::string alphabet(Alphabet, sizeof(Alphabet) - 1);
@@ -231,11 +231,23 @@ TEST(IniDifferential, RandomTextsAnswerAsTheProfileFunctions) {
   for (int i = 0; i < 400; ++i) {
     const std::string& chars = i % 4 == 0 ? withNul : alphabet;
     std::string contents;
-    if (i % 10 == 0) contents = "\xEF\xBB\xBF";
     const std::size_t length = random() % 60;
-    for (std::size_t j = 0; j < length; ++j) contents += chars[random() % chars.size()];
+    if (i % 10 == 5) {
+      // UTF-16, with characters that code page 1252 has and lacks (those
+      // that it has no look-alike for: look-alikes are a known difference).
+      std::vector<unsigned> units;
+      for (std::size_t j = 0; j < length; ++j) {
+        const std::size_t pick = random() % (chars.size() + 3);
+        units.push_back(pick < chars.size() ? static_cast<unsigned char>(chars[pick])
+                                            : std::vector<unsigned>{0x20AC, 0x0627, 0x4E00}[pick - chars.size()]);
+      }
+      contents = "\xFF\xFE" + Utf16Units(units);
+    } else {
+      if (i % 10 == 0) contents = "\xEF\xBB\xBF";
+      for (std::size_t j = 0; j < length; ++j) contents += chars[random() % chars.size()];
+    }
     SCOPED_TRACE("contents " + Shown(contents));
-    ExpectSameAnswers(contents, {"s", "S", " s ", "a", "b", "[s", "s]", "\xE9", "\xC9"},
+    ExpectSameAnswers(contents, {"s", "S", " s ", "a", "b", "[s", "s]", "\xE9", "\xC9", "", " "},
                       {"a", "b", ";", " ", "", "\xE9", "\xC9"});
     if (::testing::Test::HasFailure()) break;
   }
