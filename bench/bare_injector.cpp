@@ -1,15 +1,17 @@
 // The least a raw-input key injector can do, as the baseline for the latency
 // figures of the real program: one window registered for the raw input of
-// every keyboard, and one injected key (B, in the direction of the typed
-// event) per keyboard event. Its injections carry the same mark as the real
-// program's, by which the figure driver's hook finds them and by which this
-// program skips its own output.
+// every keyboard, and one injected key per event of its key (W for Q, in the
+// direction of the typed event). It reads every keyboard event, as the real
+// program does, so that the two can run side by side on different keys.
+// Its injections carry the same mark as the real program's, by which the
+// figure driver's hook finds them and by which both skip them.
 #include <windows.h>
 
 namespace {
 
 constexpr DWORD Mark = 0x4B46726BU;
-constexpr BYTE Target = 'B';
+constexpr USHORT Source = 'Q';
+constexpr BYTE Target = 'W';
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INPUT) {
@@ -17,7 +19,8 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     UINT size = sizeof record;
     if (GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, &record, &size,
                         sizeof(RAWINPUTHEADER)) != static_cast<UINT>(-1) &&
-        record.header.dwType == RIM_TYPEKEYBOARD && record.data.keyboard.ExtraInformation != Mark) {
+        record.header.dwType == RIM_TYPEKEYBOARD && record.data.keyboard.ExtraInformation != Mark &&
+        record.data.keyboard.VKey == Source) {
       const bool up = (record.data.keyboard.Flags & RI_KEY_BREAK) != 0;
       const UINT scan = MapVirtualKeyA(Target, MAPVK_VK_TO_VSC);
       keybd_event(Target, static_cast<BYTE>(scan), up ? KEYEVENTF_KEYUP : 0, Mark);

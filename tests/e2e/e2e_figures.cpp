@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foreground_holder.h"
 #include "key_event_recorder.h"
 #include "key_typist.h"
 #include "keyforker_run.h"
@@ -35,137 +36,122 @@ Summary Summarise(std::vector<double> values) {
   return {values[values.size() / 2], values[std::min(p99, values.size() - 1)]};
 }
 
-// A started program whose key latency is measured: either the real program,
-// taken to the routing phase, or the bare injector.
-class LatencySubject {
- public:
-  virtual ~LatencySubject() = default;
-  virtual bool Start() = 0;
-  virtual void Stop() = 0;
+// A typed key and the key that one of the two programs injects for it.
+struct LatencyKey {
+  const char* Program;
+  uint16_t Typed;
+  uint16_t Injected;
 };
+constexpr LatencyKey KeyforkerKey{"keyforker", 'A', 'B'};
+constexpr LatencyKey BareKey{"bare injector", 'Q', 'W'};
 
-class KeyforkerSubject final : public LatencySubject {
- public:
-  bool Start() override {
-    run_.emplace(std::string("[settings]\naskplayer2=0\n[player1]\n65=66\n"));
-    if (!run_->Ready() || !run_->Start() || !run_->WaitForShownWindow()) return false;
-    if (!run_->WaitForLabels(Player1Prompt)) return false;
-    TypeKey(VkReturn);
-    return run_->WaitForLabels(ClosingLine);
-  }
-  void Stop() override {
-    PostMessageA(run_->Window(), WM_CLOSE, 0, 0);
-    run_->Process().WaitForExit(10000);
-    run_.reset();
-  }
+bool InjectedFor(const HookedKey& e, const LatencyKey& key) { return e.Extra == ProgramMark && e.Vk == key.Injected; }
 
- private:
-  std::optional<KeyforkerRun> run_;
-};
-
-class BareSubject final : public LatencySubject {
- public:
-  explicit BareSubject(std::string path) : path_(std::move(path)) {}
-  bool Start() override {
-    folder_.emplace(path_, "bare_injector.exe");
-    process_.emplace();
-    if (!folder_->Ready() || !process_->Start(folder_->ProgramPath(), folder_->Path())) return false;
-    // Wine hands raw input to no one until a window is in the foreground,
-    // which comes a little after the window is shown.
-    return WaitUntil(
-        [this] {
-          window_ = process_->TopLevelWindow(BareWindowClass);
-          return window_ && IsWindowVisible(window_) && GetForegroundWindow() == window_;
-        },
-        10000);
-  }
-  void Stop() override {
-    PostMessageA(window_, WM_CLOSE, 0, 0);
-    process_->WaitForExit(10000);
-    process_.reset();
-    folder_.reset();
-  }
-
- private:
-  std::string path_;
-  std::optional<ProgramFolder> folder_;
-  std::optional<ProgramProcess> process_;
-  HWND window_ = nullptr;
-};
-
-// Types A down and up `keys` times, one event at a time, and keeps for each
-// event the time from the hook's sight of the typed event to its sight of
-// the injected one.
-bool MeasureLatency(KeyEventRecorder& recorder, int keys, std::vector<double>& samples) {
-  for (int i = 0; i < 2 * keys; ++i) {
-    recorder.Clear();
-    TypeKeyEvent('A', i % 2 == 0);
-    const bool injected = recorder.WaitFor(
-        [](const std::vector<HookedKey>& events) {
-          return std::any_of(events.begin(), events.end(),
-                             [](const HookedKey& e) { return e.Extra == ProgramMark; });
-        },
-        5000);
-    const std::vector<HookedKey> events = recorder.All();
-    const auto typed = std::find_if(events.begin(), events.end(), [](const HookedKey& e) { return e.Extra == 0; });
-    const auto sent =
-        std::find_if(events.begin(), events.end(), [](const HookedKey& e) { return e.Extra == ProgramMark; });
-    if (!injected || typed == events.end() || sent < typed) {
-      std::printf("latency: no injection after typed event %d; the hook saw:", i);
-      for (const HookedKey& e : events) std::printf(" (vk %u, flags 0x%x, extra 0x%x)", e.Vk, e.Flags, e.Extra);
-      std::printf("\n");
-      return false;
-    }
-    samples.push_back((sent->At - typed->At) * 1000.0);
-  }
-  return true;
+// Types one event of `key` and gives the time from just before typing it to
+// the hook's sight of the key injected for it, in milliseconds, or nothing.
+// (The hook's sight of the typed key itself is no start: under Wine it can
+// come after the programs already have the key.)
+std::optional<double> OneLatency(KeyEventRecorder& recorder, ForegroundHolder& holder, const LatencyKey& key,
+                                 bool down, DWORD timeoutMs = 5000) {
+  recorder.Clear();
+  const double typedAt = NowSeconds();
+  TypeKeyEvent(key.Typed, down);
+  const bool injected = recorder.WaitFor(
+      [&](const std::vector<HookedKey>& events) {
+        return std::any_of(events.begin(), events.end(), [&](const HookedKey& e) { return InjectedFor(e, key); });
+      },
+      timeoutMs);
+  holder.Pump();
+  if (!injected) return std::nullopt;
+  const std::vector<HookedKey> events = recorder.All();
+  const auto sent = std::find_if(events.begin(), events.end(), [&](const HookedKey& e) { return InjectedFor(e, key); });
+  return (sent->At - typedAt) * 1000.0;
 }
 
-// Types A until the subject's translation comes, since Wine drops raw input
-// for a moment after a new window takes the foreground.
-bool WaitUntilResponsive(KeyEventRecorder& recorder) {
-  auto released = [](const std::vector<HookedKey>& events) {
-    return std::any_of(events.begin(), events.end(),
-                       [](const HookedKey& e) { return e.Extra == ProgramMark && (e.Flags & HookUp); });
-  };
+// Types the key until its translation comes: Wine drops raw input for a
+// moment whenever the foreground window changes.
+bool WaitUntilResponsive(KeyEventRecorder& recorder, ForegroundHolder& holder, const LatencyKey& key) {
   for (int attempt = 0; attempt < 50; ++attempt) {
-    recorder.Clear();
-    TypeKey('A');
-    if (recorder.WaitFor(released, 100)) return true;
+    OneLatency(recorder, holder, key, true, 100);
+    if (OneLatency(recorder, holder, key, false, 100)) return true;
   }
   return false;
 }
 
-bool PrintLatency(KeyEventRecorder& recorder, const std::string& barePath) {
-  constexpr int Rounds = 8;
-  constexpr int KeysPerRound = 130;
+bool StartKeyforker(KeyforkerRun& keyforker) {
+  if (!keyforker.Ready() || !keyforker.Start() || !keyforker.WaitForShownWindow() ||
+      !keyforker.WaitForLabels(Player1Prompt))
+    return false;
+  TypeKey(VkReturn);
+  return keyforker.WaitForLabels(ClosingLine);
+}
+
+bool StartBare(ProgramFolder& folder, ProgramProcess& bare, HWND& window) {
+  return folder.Ready() && bare.Start(folder.ProgramPath(), folder.Path()) &&
+         WaitUntil([&] { return (window = bare.TopLevelWindow(BareWindowClass)) && IsWindowVisible(window); }, 10000);
+}
+
+// One session: both programs run at once, each translating its own key,
+// with a window of the driver's in the foreground, and the two keys
+// alternate, so that whatever the shared machine does meanwhile falls on
+// both alike. Sessions alternate which program starts first, in case the
+// order in which Wine hands raw input to the two follows their start.
+bool LatencySession(KeyEventRecorder& recorder, const std::string& barePath, bool keyforkerFirst, int keys,
+                    std::vector<double> (&samples)[2]) {
   constexpr int WarmUpKeys = 10;
-  KeyforkerSubject keyforker;
-  BareSubject bare(barePath);
-  LatencySubject* subjects[] = {&keyforker, &bare};
-  std::vector<double> samples[2];
-  // The two alternate in rounds, so that a change in the machine's load
-  // falls on both alike.
-  for (int round = 0; round < Rounds; ++round) {
-    for (int s = 0; s < 2; ++s) {
-      if (!subjects[s]->Start()) {
-        std::printf("latency: %s did not start\n", s == 0 ? "keyforker" : "the bare injector");
-        return false;
-      }
-      std::vector<double> warmUp;
-      const bool ok = WaitUntilResponsive(recorder) && MeasureLatency(recorder, WarmUpKeys, warmUp) &&
-                      MeasureLatency(recorder, KeysPerRound, samples[s]);
-      subjects[s]->Stop();
-      if (!ok) {
-        std::printf("latency: %s injected nothing for a typed key\n", s == 0 ? "keyforker" : "the bare injector");
-        return false;
+  KeyforkerRun keyforker(std::string("[settings]\naskplayer2=0\n[player1]\n65=66\n"));
+  ProgramFolder bareFolder(barePath, "bare_injector.exe");
+  ProgramProcess bare;
+  HWND bareWindow = nullptr;
+  const bool started = keyforkerFirst
+                           ? StartKeyforker(keyforker) && StartBare(bareFolder, bare, bareWindow)
+                           : StartBare(bareFolder, bare, bareWindow) && StartKeyforker(keyforker);
+  if (!started) {
+    std::printf("latency: the two programs did not both start\n");
+    return false;
+  }
+  ForegroundHolder holder;
+  holder.TakeForeground();
+  const LatencyKey subjects[] = {KeyforkerKey, BareKey};
+  bool ok = true;
+  for (const LatencyKey& key : subjects) {
+    if (!WaitUntilResponsive(recorder, holder, key)) {
+      std::printf("latency: the %s translates nothing\n", key.Program);
+      ok = false;
+    }
+  }
+  for (int i = 0; ok && i < WarmUpKeys + keys; ++i) {
+    for (int k = 0; ok && k < 2; ++k) {
+      const int which = (i + k) % 2;  // each goes first every other time
+      for (bool down : {true, false}) {
+        const std::optional<double> latency = OneLatency(recorder, holder, subjects[which], down);
+        if (!latency) {
+          std::printf("latency: the %s injected nothing for a typed key\n", subjects[which].Program);
+          ok = false;
+          break;
+        }
+        if (i >= WarmUpKeys) samples[which].push_back(*latency);
       }
     }
   }
+  PostMessageA(keyforker.Window(), WM_CLOSE, 0, 0);
+  PostMessageA(bareWindow, WM_CLOSE, 0, 0);
+  WaitUntil([&] { holder.Pump(); return !keyforker.Process().Running() && !bare.Running(); }, 10000);
+  return ok;
+}
+
+bool PrintLatency(KeyEventRecorder& recorder, const std::string& barePath) {
+  constexpr int Sessions = 4;
+  constexpr int KeysPerSession = 250;
+  std::vector<double> samples[2];
+  for (int session = 0; session < Sessions; ++session)
+    if (!LatencySession(recorder, barePath, session % 2 == 0, KeysPerSession, samples)) return false;
+
   const Summary real = Summarise(samples[0]);
   const Summary base = Summarise(samples[1]);
-  std::printf("latency, typed key to injected key as a low-level hook sees them (%d key presses, %zu events each):\n",
-              Rounds * KeysPerRound, samples[0].size());
+  std::printf("latency, typing a key to the hook's sight of the injected key; both programs running in the\n"
+              "  background side by side, their keys alternating (%d key presses, %zu events each):\n",
+              Sessions * KeysPerSession, samples[0].size());
   std::printf("  keyforker       median %.3f ms   p99 %.3f ms\n", real.Median, real.P99);
   std::printf("  bare injector   median %.3f ms   p99 %.3f ms\n", base.Median, base.P99);
   std::printf("  ratio           median %.2f      p99 %.2f\n", real.Median / base.Median, real.P99 / base.P99);
