@@ -40,7 +40,7 @@ build_tree() {  # build_tree <dir> <cmake args...>
 mkdir -p "$build"
 
 step "native build with sanitizers"
-if build_tree "$build/native" -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON; then
+if build_tree "$build/native" -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_TESTS=ON; then
   step "native unit tests"
   (cd "$build/native" && ctest -j "$jobs" --output-on-failure) 2>&1 | tee "$build/native.test.log"
   count_ctest "$build/native.test.log" "native unit tests"
@@ -61,8 +61,8 @@ if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
   if CXX=clang++ build_tree "$build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKF_TESTS=OFF -DKF_FUZZERS=ON; then
     fuzz_log="$build/fuzz.run.log"
     "$root/scripts/run_fuzzers.sh" "$build/fuzz" "$fuzz_seconds" 2>&1 | tee "$fuzz_log"
-    passed=$((passed + $(grep -c '^fuzz .*: ok' "$fuzz_log")))
-    bad=$(grep -c '^fuzz .*: FAILED' "$fuzz_log")
+    passed=$((passed + $(grep -c '^fuzz_.*, no crash$' "$fuzz_log")))
+    bad=$(grep -c '^fuzz_.*: \(FAILED\|not built\)' "$fuzz_log")
     failed=$((failed + bad)); [[ "$bad" -eq 0 ]] || problems+=("fuzzers: $bad failed")
   else
     tail -30 "$build/fuzz.build.log"; failed=$((failed + 1)); problems+=("fuzz build failed")
@@ -70,15 +70,16 @@ if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
 fi
 
 step "cross build for 32-bit Windows"
-if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" -DCMAKE_BUILD_TYPE=Release; then
+if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
+    -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=ON; then
   source "$root/scripts/wine-env.sh" "$build/win32"
-  trap stop_virtual_display EXIT
-  start_virtual_display && prepare_wine_prefix
+  trap 'stop_wine_services; stop_virtual_display' EXIT
+  start_virtual_display && prepare_wine_prefix && start_wine_services
   step "unit and end-to-end tests under Wine"
   # The end-to-end tests share the one keyboard of the display: one at a time.
   (cd "$build/win32" && ctest -j 1 --output-on-failure) 2>&1 | tee "$build/win32.test.log"
   count_ctest "$build/win32.test.log" "tests under Wine"
-  wineserver -k 2>/dev/null || true
+  stop_wine_services
   stop_virtual_display
 else
   tail -30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null

@@ -45,3 +45,18 @@ prepare_wine_prefix() {
     wineserver -w
   fi
 }
+
+# Keeps one Wine server and its services running across many short Wine
+# processes, which then start in a tenth of a second instead of seconds.
+# They are started here, detached from this shell's output, because services
+# started by a test would hold the test runner's output pipes open.
+start_wine_services() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  # Xvfb runs no window manager; a managed window makes Wine wait for one
+  # on every hide and close.
+  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+}
+
+stop_wine_services() {
+  wineserver -k 2>/dev/null || true
+}
