@@ -97,6 +97,9 @@ TEST(SingleInstanceTest, WaitsForTheWindowOfACopyStillStarting) {
   const StartDecision start = Decide();
   EXPECT_FALSE(start.RunThisCopy);
   ASSERT_NE(start.RunningWindow, nullptr);
+  // The search can find the window before CreateWindowExA has returned its
+  // handle to the other thread.
+  while (!starting.Window()) ::Sleep(1);
   EXPECT_EQ(start.RunningWindow, starting.Window());
 }
 
