@@ -304,15 +304,11 @@ std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const 
   return names;
 }
 
-std::vector<IniEntry> IniFile::SectionEntries(std::string_view section, std::size_t maxEntries) const {
+std::vector<IniEntry> IniFile::SectionValues(std::string_view section, std::size_t maxEntries) const {
+  std::vector<std::string_view> names = KeyNames(section);
+  if (names.size() > maxEntries) names.resize(maxEntries);
   std::vector<IniEntry> entries;
-  if (maxEntries == 0) return entries;
-  VisitFirstSection(text_, foreign_, section, [&](std::string_view name, bool hasValue, std::string_view value) {
-    // A line that reads as nothing (its name starts with NUL, and it has no
-    // "=") is no entry.
-    if (IsComment(name) || (name.empty() && !hasValue)) return true;
-    entries.push_back({name, hasValue ? std::optional<std::string_view>(value) : std::nullopt});
-    return entries.size() < maxEntries;
-  });
+  entries.reserve(names.size());
+  for (std::string_view name : names) entries.push_back({name, Value(section, name).value_or(std::string_view())});
   return entries;
 }

@@ -6,15 +6,14 @@
 #include <string_view>
 #include <vector>
 
-// One line of a section as the section listing gives it: the key, and its
-// value when the line has an "=".
+// One key of a section with its value.
 struct IniEntry {
   std::string_view Key;
-  std::optional<std::string_view> Value;
+  std::string_view Value;
 };
 
 // An INI file held in memory, read by the rules of the Windows profile
-// functions (GetPrivateProfileStringA, GetPrivateProfileSectionA), since a
+// functions (GetPrivateProfileStringA and its kin), since a
 // Windows user's settings file is written for them:
 // - a file that starts with a UTF-8 or UTF-16 byte-order mark is Unicode text,
 //   read as characters of the Western ANSI code page (1252); a character that
@@ -46,10 +45,12 @@ class IniFile {
   // `section` whose lines have an "=", in file order.
   std::vector<std::string_view> KeyNames(std::string_view section) const;
 
-  // GetPrivateProfileSectionA: the first `maxEntries` lines of `section`
-  // that are no comment, in file order, with their values as written
-  // (quotes kept).
-  std::vector<IniEntry> SectionEntries(std::string_view section, std::size_t maxEntries) const;
+  // The first `maxEntries` keys of `section` in file order, each with the
+  // value that Value() gives for its name, or the empty text when it gives
+  // none: the key list, then one lookup per key, as a settings reader built
+  // on the profile functions sees a section. A repeated key thus shows the
+  // value of its first line each time.
+  std::vector<IniEntry> SectionValues(std::string_view section, std::size_t maxEntries) const;
 
  private:
   std::string text_;

@@ -15,17 +15,14 @@ namespace {
 constexpr std::size_t TargetTextLength = 16;
 
 void LoadPlayerSection(const IniFile& ini, const char* section, bool isPlayer1, SettingsReport& report) {
-  // Entries beyond the last slot are never looked at, so a huge section
-  // costs no more than the pass that finds its first entries.
-  const std::vector<IniEntry> entries = ini.SectionEntries(section, KeyMapSlots);
+  // Keys beyond the last slot are never parsed, so they cost no report.
+  const std::vector<IniEntry> entries = ini.SectionValues(section, KeyMapSlots);
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const IniEntry& entry = entries[slot];
-    // A line without "=" maps nothing; it still takes its slot number.
-    if (!entry.Value) continue;
     // Both texts are parsed even when the source is refused, so that every
     // refused text gets its own report.
     const uint16_t source = ParseKeyCode(entry.Key, report);
-    const uint16_t target = ParseKeyCode(entry.Value->substr(0, TargetTextLength), report);
+    const uint16_t target = ParseKeyCode(entry.Value.substr(0, TargetTextLength), report);
     WriteKeyMapSlot(isPlayer1, slot, source, target);
   }
 }

@@ -55,11 +55,11 @@ class ProfileFile {
     return Split(buffer, n);
   }
 
-  std::vector<std::string> SectionEntries(const std::string& section) const {
-    std::vector<char> buffer(capacity_);
-    const DWORD n = GetPrivateProfileSectionA(section.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()),
-                                              path_.c_str());
-    return Split(buffer, n);
+  // The key list, then one lookup per key with an empty default.
+  std::vector<std::string> SectionValues(const std::string& section) const {
+    std::vector<std::string> out;
+    for (const std::string& key : KeyNames(section)) out.push_back(key + "=" + Value(section, key).value_or(""));
+    return out;
   }
 
  private:
@@ -99,7 +99,7 @@ std::vector<std::string> Strings(const std::vector<std::string_view>& views) {
 std::vector<std::string> Rendered(const std::vector<IniEntry>& entries) {
   std::vector<std::string> out;
   for (const IniEntry& e : entries) {
-    out.push_back(e.Value ? std::string(e.Key) + "=" + std::string(*e.Value) : std::string(e.Key));
+    out.push_back(std::string(e.Key) + "=" + std::string(e.Value));
   }
   return out;
 }
@@ -149,11 +149,10 @@ void ExpectSameAnswers(const std::string& contents, const std::vector<std::strin
     SCOPED_TRACE("section " + Shown(section));
     const std::vector<std::string> keyNames = profile.KeyNames(section);
     EXPECT_EQ(Shown(Strings(ini.KeyNames(section))), Shown(keyNames));
-    EXPECT_EQ(Shown(Rendered(ini.SectionEntries(section, SIZE_MAX))), Shown(profile.SectionEntries(section)));
+    EXPECT_EQ(Shown(Rendered(ini.SectionValues(section, SIZE_MAX))), Shown(profile.SectionValues(section)));
 
     std::set<std::string> keys(extraKeys.begin(), extraKeys.end());
     for (const std::string& key : keyNames) keys.insert(key);
-    for (const IniEntry& e : ini.SectionEntries(section, SIZE_MAX)) keys.insert(std::string(e.Key));
     for (const std::string& key : std::set<std::string>(keys)) {
       keys.insert(Upper(key));
       keys.insert(" " + key + "\t");
@@ -181,7 +180,6 @@ TEST(IniDifferential, ExpectedAnswersOfTheCasesAreThoseOfTheProfileFunctions) {
       EXPECT_EQ(Shown(profile.Value(c.Section, key)), Shown(value)) << "key " << Shown(key);
     }
     EXPECT_EQ(Shown(profile.KeyNames(c.Section)), Shown(c.Keys));
-    EXPECT_EQ(Shown(profile.SectionEntries(c.Section)), Shown(c.Entries));
   }
 }
 
@@ -191,7 +189,8 @@ TEST(IniDifferential, MissingFileReadsAsEmpty) {
   EXPECT_EQ(profile.Value("s", "a"), std::nullopt);
   EXPECT_EQ(Owned(ini.Value("s", "a")), std::nullopt);
   EXPECT_TRUE(profile.KeyNames("s").empty());
-  EXPECT_TRUE(profile.SectionEntries("s").empty());
+  EXPECT_TRUE(profile.SectionValues("s").empty());
+  EXPECT_TRUE(ini.SectionValues("s", SIZE_MAX).empty());
 }
 
 // Where the reader parts from the profile functions on purpose; kept here so

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<std::string> Rendered(const std::vector<IniEntry>& entries) {
   std::vector<std::string> out;
-  for (const IniEntry& e : entries) out.push_back(e.Value ? std::string(e.Key) + "=" + std::string(*e.Value) : std::string(e.Key));
+  for (const IniEntry& e : entries) out.push_back(std::string(e.Key) + "=" + std::string(e.Value));
   return out;
 }
 
@@ -33,14 +33,17 @@ TEST(IniFile, AnswersAsTheProfileFunctionsDo) {
       EXPECT_EQ(Owned(ini.Value(c.Section, key)), value) << "key \"" << key << '"';
     }
     EXPECT_EQ(Strings(ini.KeyNames(c.Section)), c.Keys);
-    EXPECT_EQ(Rendered(ini.SectionEntries(c.Section, SIZE_MAX)), c.Entries);
   }
 }
 
-TEST(IniFile, SectionEntriesStopAtTheAskedCount) {
-  const IniFile ini("[s]\na=1\n;c\nb\nc=3\nd=4\n");
-  EXPECT_EQ(Rendered(ini.SectionEntries("s", 3)), (std::vector<std::string>{"a=1", "b", "c=3"}));
-  EXPECT_TRUE(ini.SectionEntries("s", 0).empty());
+// A section's values are its keys, each with the value its name looks up.
+TEST(IniFile, SectionValuesAreTheKeysWithTheirLookedUpValues) {
+  const IniFile ini("[s]\na=1\n;c=0\nlonely\nq=\"3\"\nA=2\nd=4\nk\nk=5\n");
+  EXPECT_EQ(Rendered(ini.SectionValues("s", SIZE_MAX)),
+            (std::vector<std::string>{"a=1", "q=3", "A=1", "d=4", "k="}));
+  EXPECT_EQ(Rendered(ini.SectionValues("s", 2)), (std::vector<std::string>{"a=1", "q=3"}));
+  EXPECT_TRUE(ini.SectionValues("s", 0).empty());
+  EXPECT_TRUE(ini.SectionValues("t", SIZE_MAX).empty());
 }
 
 TEST(IniFile, OddByteAtTheEndOfAUtf16FileIsIgnored) {
@@ -65,8 +68,7 @@ TEST(IniFile, HundredThousandEntrySectionIsListedAndSearched) {
   contents += "[t]\nlast=1\n";
   const IniFile ini(std::move(contents));
   EXPECT_EQ(ini.KeyNames("s").size(), static_cast<std::size_t>(Entries));
-  EXPECT_EQ(ini.SectionEntries("s", SIZE_MAX).size(), static_cast<std::size_t>(Entries));
-  EXPECT_EQ(ini.SectionEntries("s", 32).size(), 32u);
+  EXPECT_EQ(ini.SectionValues("s", 32).size(), 32u);
   EXPECT_EQ(Owned(ini.Value("s", "k99999")), "99999");
   EXPECT_EQ(Owned(ini.Value("t", "last")), "1");
 }

@@ -193,16 +193,24 @@ TEST_F(LoadSettingsTest, EveryRefusedTextIsReportedSourceFirstEntriesInOrderPlay
   EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{0, 1}, {2, 0}}));
 }
 
-TEST_F(LoadSettingsTest, LineWithoutEqualsKeepsItsSlotEmptyCommentsTakeNone) {
+TEST_F(LoadSettingsTest, LinesWithoutEqualsAndCommentsTakeNoSlot) {
   Load("[player1]\n65=66\n; comment\nnonsense\n67=68\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {0, 0}, {67, 68}}));
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {67, 68}}));
   EXPECT_TRUE(Report.Calls.empty());
 }
 
-TEST_F(LoadSettingsTest, QuotesAroundAKeyCodeAreKeptAndRefused) {
-  Load("[player1]\n65=\"66\"\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 0}}));
-  EXPECT_EQ(Report.Calls, (std::vector<std::string>{Refused("\"66\""), RecordingReport::EndRequest}));
+TEST_F(LoadSettingsTest, QuotesAroundAValueAreDropped) {
+  Load("[player1]\n65=\"66\"\n67='68'\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {67, 68}}));
+  EXPECT_TRUE(Report.Calls.empty());
+}
+
+// Each repeated key takes a slot of its own, with the value of its first
+// line, so the first line wins as it would in the table anyway.
+TEST_F(LoadSettingsTest, RepeatedKeysTakeSlotsWithTheFirstValue) {
+  Load("[player1]\n65=66\n65=67\n");
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {65, 66}}));
+  EXPECT_TRUE(Report.Calls.empty());
 }
 
 TEST_F(LoadSettingsTest, ASettingsFileAsAPlayerWritesIt) {
@@ -216,8 +224,8 @@ TEST_F(LoadSettingsTest, ASettingsFileAsAPlayerWritesIt) {
 TEST_F(LoadSettingsTest, AUnicodeFileAsNotepadSavesIt) {
   Load(Fixture("unicode_notepad.ini"));
   EXPECT_TRUE(State.AskPlayer2);
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x0D, 0x20}, {0x41, 0}}));
-  EXPECT_EQ(Report.Calls, (std::vector<std::string>{Refused("\"66\""), RecordingReport::EndRequest}));
+  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x0D, 0x20}, {0x41, 66}}));
+  EXPECT_TRUE(Report.Calls.empty());
 }
 
 }  // namespace
