@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# only those that are missing. Usage: install-deps.sh run|test
+# only those that are missing. Usage: install-deps.sh run|test|pictures
 set -euo pipefail
 
 run_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
               wine wine32:i386 xvfb)
-test_packages=(g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xdotool
-               x11-apps imagemagick)
+test_packages=(g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev)
+picture_packages=(xdotool x11-apps imagemagick)
 
 wanted=("${run_packages[@]}")
-if [[ "${1:-test}" == test ]]; then wanted+=("${test_packages[@]}"); fi
+case "${1:-test}" in
+  run) ;;
+  test) wanted+=("${test_packages[@]}") ;;
+  pictures) wanted+=("${picture_packages[@]}") ;;
+  *) echo "usage: $0 run|test|pictures" >&2; exit 2 ;;
+esac
 
 missing=()
 for pkg in "${wanted[@]}"; do
