@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "main_window_view.h"
 #include "polling.h"
 
 ProgramProcess::~ProgramProcess() {
@@ -80,6 +81,7 @@ struct WindowSearch {
   DWORD ProcessId;  // 0: any process
   const char* ClassName;  // null: any class
   bool VisibleOnly;
+  const char* Title;  // null: any title
   std::vector<HWND> Found;
 };
 
@@ -89,6 +91,7 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
   GetWindowThreadProcessId(window, &owner);
   if (search.ProcessId != 0 && owner != search.ProcessId) return TRUE;
   if (search.VisibleOnly && !IsWindowVisible(window)) return TRUE;
+  if (search.Title && WindowText(window) != search.Title) return TRUE;
   if (search.ClassName) {
     char name[256];
     if (!GetClassNameA(window, name, sizeof name) || lstrcmpA(name, search.ClassName) != 0) return TRUE;
@@ -97,8 +100,9 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM param) {
   return TRUE;
 }
 
-std::vector<HWND> FindTopLevel(DWORD processId, const char* className, bool visibleOnly) {
-  WindowSearch search{processId, className, visibleOnly, {}};
+std::vector<HWND> FindTopLevel(DWORD processId, const char* className, bool visibleOnly,
+                               const char* title = nullptr) {
+  WindowSearch search{processId, className, visibleOnly, title, {}};
   EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
   return search.Found;
 }
@@ -113,6 +117,11 @@ HWND ProgramProcess::TopLevelWindow(const char* className) const {
 
 bool ProgramProcess::HasVisibleWindow() const {
   return process_ && !FindTopLevel(id_, nullptr, true).empty();
+}
+
+std::vector<HWND> ProgramProcess::VisibleWindowsTitled(const char* title) const {
+  if (!process_) return {};
+  return FindTopLevel(id_, nullptr, true, title);
 }
 
 int CountTopLevelWindows(const char* className) {

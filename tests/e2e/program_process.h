@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // One started copy of a program. The object owns the process: a copy that is
 // still running when the object goes is ended, so that a failed check never
@@ -38,6 +39,8 @@ class ProgramProcess {
   HWND TopLevelWindow(const char* className) const;
   // Whether the process owns any visible top-level window.
   bool HasVisibleWindow() const;
+  // The process's visible top-level windows whose title is `title`.
+  std::vector<HWND> VisibleWindowsTitled(const char* title) const;
 
  private:
   HANDLE process_ = nullptr;

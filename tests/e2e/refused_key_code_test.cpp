@@ -6,25 +6,7 @@
 
 namespace {
 
-struct ErrorBoxSearch {
-  DWORD ProcessId;
-  std::vector<HWND> Found;
-};
-
-BOOL CALLBACK CollectErrorBox(HWND window, LPARAM param) {
-  auto& search = *reinterpret_cast<ErrorBoxSearch*>(param);
-  DWORD owner = 0;
-  GetWindowThreadProcessId(window, &owner);
-  if (owner == search.ProcessId && IsWindowVisible(window) && WindowText(window) == "Error")
-    search.Found.push_back(window);
-  return TRUE;
-}
-
-std::vector<HWND> ErrorBoxesOf(const ProgramProcess& process) {
-  ErrorBoxSearch search{process.Id(), {}};
-  EnumWindows(CollectErrorBox, reinterpret_cast<LPARAM>(&search));
-  return search.Found;
-}
+std::vector<HWND> ErrorBoxesOf(const ProgramProcess& process) { return process.VisibleWindowsTitled("Error"); }
 
 struct BoxControls {
   int Buttons = 0;
