@@ -5,8 +5,6 @@
 
 namespace {
 
-const std::string Routable = std::string("[player1]\n") + SentinelEntry + "65=66\n";
-
 TEST_F(KeyforkerTest, KeysAreTranslatedWhileAnotherWindowHasTheFocus) {
   ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
   ASSERT_NO_FATAL_FAILURE(PressReturnFor(ClosingLine));

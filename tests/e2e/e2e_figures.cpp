@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "foreground_holder.h"
+#include "injection_signature.h"
 #include "key_event_recorder.h"
 #include "key_typist.h"
 #include "keyforker_run.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr uint32_t ProgramMark = 0x4B46726BU;
+constexpr uint32_t ProgramMark = InjectedKeySignature;
 constexpr char BareWindowClass[] = "KfBareInjector";
 const std::set<int> Player1Prompt = {text1a, text1b};
 const std::set<int> ClosingLine = {text3};

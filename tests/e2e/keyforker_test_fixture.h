@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "injection_signature.h"
 #include "key_event_recorder.h"
 #include "key_typist.h"
 #include "keyforker_run.h"
 #include "main_window_view.h"
 
 // The program's mark on every key it injects.
-constexpr uint32_t ProgramMark = 0x4B46726BU;
+constexpr uint32_t ProgramMark = InjectedKeySignature;
 
 // A key that every routing fixture maps (F2 to F3), typed after the keys
 // under test: the program handles input in order, so its translation shows
@@ -22,6 +23,10 @@ constexpr uint32_t ProgramMark = 0x4B46726BU;
 constexpr uint16_t SentinelKey = VK_F2;
 constexpr uint16_t SentinelTarget = VK_F3;
 constexpr char SentinelEntry[] = "0x71=0x72\n";
+
+// Settings under which the program routes: player 1 alone is asked for a
+// keyboard, A is mapped to B, and the sentinel is mapped.
+inline const std::string Routable = std::string("[player1]\n") + SentinelEntry + "65=66\n";
 
 const std::set<int> InitShown = {text0};
 const std::set<int> Player1Prompt = {text1a, text1b};

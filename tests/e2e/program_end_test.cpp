@@ -4,8 +4,6 @@
 
 namespace {
 
-const std::string Routable = std::string("[settings]\naskplayer2=0\n[player1]\n") + SentinelEntry + "65=66\n";
-
 enum class Phase { Init, Player1Prompt, Routing };
 
 struct CloseCase {

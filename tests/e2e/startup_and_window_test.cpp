@@ -7,8 +7,6 @@
 
 namespace {
 
-const std::string Routable = std::string("[settings]\naskplayer2=0\n[player1]\n") + SentinelEntry + "65=66\n";
-
 int Scaled(int pixels) {
   HDC screen = GetDC(nullptr);
   const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
