@@ -16,10 +16,3 @@ const LabelLayout LabelsInCreationOrder[LabelCount] = {
     {PromptLabel::text1b, 102, 8, 40, false, "on the Keyboard that belongs to Player 1"},
     {PromptLabel::text0, 100, 4, 4, true, "init"},
 };
-
-int ControlIdOf(PromptLabel label) {
-  for (const LabelLayout& layout : LabelsInCreationOrder) {
-    if (layout.Label == label) return layout.ControlId;
-  }
-  return 0;
-}

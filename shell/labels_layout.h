@@ -25,6 +25,3 @@ constexpr std::size_t LabelCount = 6;
 // top: the overlapping labels of a row must cover each other the same way
 // whatever is shown.
 extern const LabelLayout LabelsInCreationOrder[LabelCount];
-
-// Control id of a label, for the label operations.
-int ControlIdOf(PromptLabel label);
