@@ -5,7 +5,6 @@ class DpiScale {
  public:
   explicit DpiScale(int pixelsPerInch) : pixelsPerInch_(pixelsPerInch) {}
   int operator()(int length) const;
-  int PixelsPerInch() const { return pixelsPerInch_; }
 
  private:
   int pixelsPerInch_;
