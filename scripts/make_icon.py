@@ -5,7 +5,7 @@ One image, 32 by 32 pixels in the 16 colours of the standard VGA palette,
 with a transparency mask: a key at the top whose stem forks into two keys,
 red for player 1 and blue for player 2.
 
-    python3 scripts/make_icon.py [shell/keyforker.ico] [--preview]
+    python3 scripts/make_icon.py [windows/keyforker.ico] [--preview]
 
 The output is byte-for-byte the same on every run, so the committed icon can
 be checked against this script.
@@ -127,7 +127,7 @@ def preview(img):
 
 
 def main(argv):
-    out = "shell/keyforker.ico"
+    out = "windows/keyforker.ico"
     args = [a for a in argv if not a.startswith("--")]
     if args:
         out = args[0]

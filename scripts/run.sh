@@ -12,7 +12,7 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.
   -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" --target keyforker >/dev/null
 
-program="$build/shell/keyforker.exe"
+program="$build/windows/keyforker.exe"
 source "$root/scripts/wine-env.sh" "$build"
 trap stop_virtual_display EXIT
 start_virtual_display

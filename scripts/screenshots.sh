@@ -45,7 +45,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   wineserver -w
 fi
 
-cp "$build/shell/keyforker.exe" "$work/keyforker.exe"
+cp "$build/windows/keyforker.exe" "$work/keyforker.exe"
 cp "$root/dist/keyforker.ini" "$work/keyforker.ini"
 
 window=""

@@ -40,7 +40,7 @@ class TemporaryFolder {
   TemporaryFolder() {
     char base[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, base);
-    path_ = std::string(base) + "kf-shell-" + std::to_string(::GetCurrentProcessId()) + "-" +
+    path_ = std::string(base) + "kf-windows-" + std::to_string(::GetCurrentProcessId()) + "-" +
             std::to_string(::GetTickCount());
     ::CreateDirectoryA(path_.c_str(), nullptr);
   }
