@@ -69,7 +69,7 @@ void BM_RoutedEvent(benchmark::State& state) {
   NullKeyOutput output;
   KeyTranslator translator(output);
   // Alternate press and release, as a keyboard does.
-  RawKeyEvent events[2] = {{Player1Device, key, 0, 0x0100}, {Player1Device, key, 1, 0x0101}};
+  RawKeyEvent events[2] = {{Player1Device, key, 0, 0x0100, 0}, {Player1Device, key, 1, 0x0101, 0}};
   const long before = Allocations.load();
   std::size_t i = 0;
   for (auto _ : state) {

@@ -8,8 +8,8 @@
 class KeyTranslator final : public MappedKeySender {
  public:
   explicit KeyTranslator(KeyOutput& output) : output_(output) {}
-  void SendMappedKey(uint16_t key, bool isPlayer1, bool keyDown) override {
-    ::SendMappedKey(output_, key, isPlayer1, keyDown);
+  void SendMappedKey(uint16_t key, bool isPlayer1, bool keyDown, KeySide side) override {
+    ::SendMappedKey(output_, key, isPlayer1, keyDown, side);
   }
 
  private:

@@ -7,6 +7,7 @@ namespace {
 // Field offsets in the 32-bit layout of RAWINPUT.
 constexpr std::size_t TypeOffset = 0;        // RAWINPUTHEADER.dwType
 constexpr std::size_t DeviceOffset = 8;      // RAWINPUTHEADER.hDevice
+constexpr std::size_t MakeCodeOffset = 16;   // RAWKEYBOARD.MakeCode
 constexpr std::size_t FlagsOffset = 18;      // RAWKEYBOARD.Flags
 constexpr std::size_t VKeyOffset = 22;       // RAWKEYBOARD.VKey
 constexpr std::size_t MessageOffset = 24;    // RAWKEYBOARD.Message
@@ -29,5 +30,6 @@ RawInputDecision DecodeRawInputRecord(const uint8_t (&record)[RawInputRecordSize
   event.Flags = Read16(record + FlagsOffset);
   event.VirtualKey = Read16(record + VKeyOffset);
   event.Message = Read32(record + MessageOffset);
+  event.MakeCode = Read16(record + MakeCodeOffset);
   return RawInputDecision::Route;
 }

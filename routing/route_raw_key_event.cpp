@@ -51,8 +51,8 @@ void RouteRawKeyEvent(RoutingState& state, const RawKeyEvent& event, PromptLabel
 
   const bool keyDown = (event.Flags & RawKeyBreakFlag) == 0;
   if (event.Device == state.Player1Keyboard) {
-    sender.SendMappedKey(event.VirtualKey, true, keyDown);
+    sender.SendMappedKey(event.VirtualKey, true, keyDown, SideOf(event));
   } else if (!state.AskPlayer2 || event.Device == state.Player2Keyboard) {
-    sender.SendMappedKey(event.VirtualKey, false, keyDown);
+    sender.SendMappedKey(event.VirtualKey, false, keyDown, SideOf(event));
   }
 }

@@ -8,6 +8,7 @@ namespace {
 
 constexpr uint16_t VK_SHIFT_CODE = 16;
 constexpr uint16_t VK_CONTROL_CODE = 17;
+constexpr uint16_t VK_RSHIFT_CODE = 0xA1;
 
 void Inject(KeyOutput& output, uint16_t key, uint32_t flags) {
   // The scan code is asked for the whole 16-bit code right before the event
@@ -17,15 +18,29 @@ void Inject(KeyOutput& output, uint16_t key, uint32_t flags) {
                      InjectedKeySignature);
 }
 
+// Lets go of the Shift or Control that the player holds. The extended flag
+// marks the right Control; on a left one it would release the right one and
+// leave the held key down. The right Shift is no extended key: its own code
+// gives it its own scan code.
+void ReleaseHeldModifier(KeyOutput& output, uint16_t key, KeySide side) {
+  if (side == KeySide::Left) {
+    Inject(output, key, KEYEVENTF_KEYUP_FLAG);
+  } else if (key == VK_CONTROL_CODE) {
+    Inject(output, key, KEYEVENTF_EXTENDEDKEY_FLAG | KEYEVENTF_KEYUP_FLAG);
+  } else {
+    Inject(output, VK_RSHIFT_CODE, KEYEVENTF_KEYUP_FLAG);
+  }
+}
+
 }  // namespace
 
-void SendMappedKey(KeyOutput& output, uint16_t key, bool isPlayer1, bool keyDown) {
+void SendMappedKey(KeyOutput& output, uint16_t key, bool isPlayer1, bool keyDown, KeySide side) {
   const uint16_t target = LookupMappedKey(key, isPlayer1);
   if (target == 0) return;
   if (keyDown && (key == VK_SHIFT_CODE || key == VK_CONTROL_CODE)) {
     // A held modifier would change the meaning of the target key in the
     // receiving program, so the physical one is released first.
-    Inject(output, key, KEYEVENTF_EXTENDEDKEY_FLAG | KEYEVENTF_KEYUP_FLAG);
+    ReleaseHeldModifier(output, key, side);
   }
   Inject(output, target, keyDown ? 0 : KEYEVENTF_KEYUP_FLAG);
 }

@@ -15,6 +15,7 @@ static_assert(sizeof(RAWINPUT) == RawInputRecordSize, "one record fits the read 
 static_assert(sizeof(RAWINPUTHEADER) == RawInputHeaderSize, "header size");
 static_assert(offsetof(RAWINPUT, header.dwType) == 0, "dwType");
 static_assert(offsetof(RAWINPUT, header.hDevice) == 8, "hDevice");
+static_assert(offsetof(RAWINPUT, data.keyboard.MakeCode) == 16, "MakeCode");
 static_assert(offsetof(RAWINPUT, data.keyboard.Flags) == 18, "Flags");
 static_assert(offsetof(RAWINPUT, data.keyboard.VKey) == 22, "VKey");
 static_assert(offsetof(RAWINPUT, data.keyboard.Message) == 24, "Message");

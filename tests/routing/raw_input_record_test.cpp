@@ -17,6 +17,7 @@ struct Record {
   uint16_t VKey = 0;
   uint32_t Message = 0;
   uint32_t Extra = 0;
+  uint16_t MakeCode = 0x1C;
 };
 
 void Put(uint8_t* p, uint32_t v, int bytes) {
@@ -30,7 +31,7 @@ void Craft(const Record& r, uint8_t (&buf)[RawInputRecordSize]) {
   Put(buf + 0, r.Type, 4);
   Put(buf + 4, 32, 4);  // dwSize
   Put(buf + 8, r.Device, 4);
-  Put(buf + 16, 0x1C, 2);  // MakeCode
+  Put(buf + 16, r.MakeCode, 2);
   Put(buf + 18, r.Flags, 2);
   Put(buf + 22, r.VKey, 2);
   Put(buf + 24, r.Message, 4);
@@ -46,6 +47,7 @@ struct DecodeCase {
 const std::vector<DecodeCase> DecodeCases = {
     {"KeyDown", {1, 0x00010045, 0, 0x41, 0x0100, 0}, RawInputDecision::Route},
     {"KeypadEnterRelease", {1, 2, 0x0003, 0x0D, 0x0101, 0}, RawInputDecision::Route},
+    {"RightShiftKeepsItsMakeCode", {1, 2, 0, 0x10, 0x0100, 0, 0x36}, RawInputDecision::Route},
     {"SysKeyUpWithHighDeviceHandle", {1, 0xFFFFFFF0, 0x0001, 0x0D, 0x0105, 0}, RawInputDecision::Route},
     {"ForeignExtraInformationIsRouted", {1, 2, 0, 0x41, 0x0100, 0x12345678}, RawInputDecision::Route},
     {"NearMissOfTheSignatureIsRouted", {1, 2, 0, 0x41, 0x0100, InjectedKeySignature ^ 1},
@@ -60,12 +62,12 @@ void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.Name; }
 
 class DecodeRawInputRecordTest : public ::testing::TestWithParam<DecodeCase> {};
 
-TEST_P(DecodeRawInputRecordTest, TakesTheFourFieldsFromTheirOffsets) {
+TEST_P(DecodeRawInputRecordTest, TakesTheFieldsFromTheirOffsets) {
   const DecodeCase& c = GetParam();
   uint8_t buf[RawInputRecordSize];
   Craft(c.In, buf);
-  RawKeyEvent event{0xDEAD, 0xBEEF, 0xCAFE, 0xF00D};
-  const RawKeyEvent untouched = event;
+  const RawKeyEvent untouched{0xDEAD, 0xBEEF, 0xCAFE, 0xF00D, 0xFACE};
+  RawKeyEvent event = untouched;
 
   ASSERT_EQ(DecodeRawInputRecord(buf, event), c.Decision);
   if (c.Decision == RawInputDecision::Route) {
@@ -73,8 +75,13 @@ TEST_P(DecodeRawInputRecordTest, TakesTheFourFieldsFromTheirOffsets) {
     EXPECT_EQ(event.VirtualKey, c.In.VKey);
     EXPECT_EQ(event.Flags, c.In.Flags);
     EXPECT_EQ(event.Message, c.In.Message);
+    EXPECT_EQ(event.MakeCode, c.In.MakeCode);
   } else {
-    EXPECT_EQ(std::memcmp(&event, &untouched, sizeof event), 0);
+    EXPECT_EQ(event.Device, untouched.Device);
+    EXPECT_EQ(event.VirtualKey, untouched.VirtualKey);
+    EXPECT_EQ(event.Flags, untouched.Flags);
+    EXPECT_EQ(event.Message, untouched.Message);
+    EXPECT_EQ(event.MakeCode, untouched.MakeCode);
   }
 }
 

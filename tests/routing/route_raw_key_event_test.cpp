@@ -20,10 +20,10 @@ constexpr uint32_t KbdB = 0x2002;
 constexpr uint32_t KbdC = 0x3003;  // attached after the assignments
 
 RawKeyEvent Down(uint32_t device, uint16_t vk, uint16_t extraFlags = 0) {
-  return {device, vk, extraFlags, WM_KEYDOWN_};
+  return {device, vk, extraFlags, WM_KEYDOWN_, 0};
 }
 RawKeyEvent Up(uint32_t device, uint16_t vk, uint16_t extraFlags = 0) {
-  return {device, vk, static_cast<uint16_t>(RawKeyBreakFlag | extraFlags), WM_KEYUP_};
+  return {device, vk, static_cast<uint16_t>(RawKeyBreakFlag | extraFlags), WM_KEYUP_, 0};
 }
 RawKeyEvent ReturnDown(uint32_t device) { return Down(device, VK_RETURN_CODE); }
 RawKeyEvent ReturnUp(uint32_t device) { return Up(device, VK_RETURN_CODE); }
@@ -61,18 +61,18 @@ const std::vector<Scenario> Scenarios = {
     {"ReleaseAssignsPlayer1AndIsNotRouted", false, true,
      {ReturnDown(KbdA), ReturnUp(KbdA)}, KbdA, 0, Player1Done, {}},
     {"SysKeyUpAssigns", false, true,
-     {{KbdA, VK_RETURN_CODE, RawKeyBreakFlag, WM_SYSKEYUP_}}, KbdA, 0, Player1Done, {}},
+     {{KbdA, VK_RETURN_CODE, RawKeyBreakFlag, WM_SYSKEYUP_, 0}}, KbdA, 0, Player1Done, {}},
     {"SysKeyDownDoesNotAssign", false, true,
-     {{KbdA, VK_RETURN_CODE, 0, WM_SYSKEYDOWN_}}, 0, 0, {}, {}},
+     {{KbdA, VK_RETURN_CODE, 0, WM_SYSKEYDOWN_, 0}}, 0, 0, {}, {}},
     {"KeypadEnterAssigns", true, true,
      {Up(KbdA, VK_RETURN_CODE, E0), Up(KbdB, VK_RETURN_CODE, E0)}, KbdA, KbdB,
      Concat(ToPlayer2, Player2Done), {}},
     // The assignment reads the message, the routing the break flag: a release
     // message without the break flag still assigns.
     {"AssignmentReadsMessageNotFlags", false, true,
-     {{KbdA, VK_RETURN_CODE, 0, WM_KEYUP_}}, KbdA, 0, Player1Done, {}},
+     {{KbdA, VK_RETURN_CODE, 0, WM_KEYUP_, 0}}, KbdA, 0, Player1Done, {}},
     {"RoutingReadsFlagsNotMessage", false, true,
-     {ReturnUp(KbdA), {KbdA, 'A', RawKeyBreakFlag, WM_KEYDOWN_}, {KbdA, 'A', 0, WM_KEYUP_}}, KbdA, 0,
+     {ReturnUp(KbdA), {KbdA, 'A', RawKeyBreakFlag, WM_KEYDOWN_, 0}, {KbdA, 'A', 0, WM_KEYUP_, 0}}, KbdA, 0,
      Player1Done, {{'A', true, false}, {'A', true, true}}},
     {"WithoutPlayer2EveryOtherKeyboardIsPlayer2", false, true,
      {ReturnUp(KbdA), Down(KbdA, 'A'), Down(KbdB, 'A'), Up(KbdB, 'A'), Down(KbdC, 'Q')}, KbdA, 0,
@@ -95,6 +95,12 @@ const std::vector<Scenario> Scenarios = {
      Player1Done, {{'W', true, true}, {'W', true, true}, {'W', true, true}, {'W', true, false}}},
     {"ReleaseWhosePressWasIgnoredIsRouted", false, true,
      {Down(KbdA, 'S'), ReturnUp(KbdA), Up(KbdA, 'S')}, KbdA, 0, Player1Done, {{'S', true, false}}},
+    {"HeldSideOfShiftAndControlIsPassedOn", false, true,
+     {ReturnUp(KbdA), {KbdA, 17, E0, WM_KEYDOWN_, 0x1D}, {KbdB, 16, 0, WM_KEYDOWN_, 0x36},
+      {KbdB, 16, 0, WM_KEYDOWN_, 0x2A}, Down(KbdA, 17)},
+     KbdA, 0, Player1Done,
+     {{17, true, true, KeySide::Right}, {16, false, true, KeySide::Right}, {16, false, true, KeySide::Left},
+      {17, true, true, KeySide::Left}}},
     {"AllSixteenBitsOfTheKeyArePassedOn", false, true,
      {ReturnUp(KbdA), Down(KbdA, 0x1241)}, KbdA, 0, Player1Done, {{0x1241, true, true}}},
     // A RETURN release that names no keyboard would store "not assigned" and

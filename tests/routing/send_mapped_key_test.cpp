@@ -33,6 +33,7 @@ struct OutputCase {
   uint16_t Key;
   bool KeyDown;
   std::vector<OutputCall> Expected;
+  KeySide Side = KeySide::Left;
 };
 
 const std::vector<OutputCase> OutputCases = {
@@ -44,10 +45,17 @@ const std::vector<OutputCase> OutputCases = {
     {"ZeroTargetShiftSendsNothing", 16, 0, 16, true, {}},
     {"PlainPress", 'A', 'B', 'A', true, Event('B', 0)},
     {"PlainRelease", 'A', 'B', 'A', false, Event('B', 2)},
-    {"ShiftPressReleasesShiftFirst", 16, 65, 16, true, Then(Event(16, 3), Event(65, 0))},
-    {"ControlPressReleasesControlFirst", 17, 'X', 17, true, Then(Event(17, 3), Event('X', 0))},
+    // The release of a held Shift or Control names the side the player holds:
+    // the extended flag only for the right Control, the right Shift by its
+    // own code (and so its own scan code).
+    {"LeftShiftPressReleasesShiftFirst", 16, 65, 16, true, Then(Event(16, 2), Event(65, 0))},
+    {"RightShiftPressReleasesRightShiftFirst", 16, 65, 16, true, Then(Event(0xA1, 2), Event(65, 0)),
+     KeySide::Right},
+    {"LeftControlPressReleasesControlFirst", 17, 'X', 17, true, Then(Event(17, 2), Event('X', 0))},
+    {"RightControlPressReleasesExtendedControlFirst", 17, 'X', 17, true, Then(Event(17, 3), Event('X', 0)),
+     KeySide::Right},
     {"ShiftReleaseSendsTargetReleaseAlone", 16, 65, 16, false, Event(65, 2)},
-    {"ControlReleaseSendsTargetReleaseAlone", 17, 'X', 17, false, Event('X', 2)},
+    {"RightControlReleaseSendsTargetReleaseAlone", 17, 'X', 17, false, Event('X', 2), KeySide::Right},
     {"AltPressIsPlain", 18, 'X', 18, true, Event('X', 0)},
     {"LeftShiftPressIsPlain", 160, 'X', 160, true, Event('X', 0)},
     {"RightShiftPressIsPlain", 161, 'X', 161, true, Event('X', 0)},
@@ -73,7 +81,7 @@ TEST_P(SendMappedKeyTest, InjectsExactlyTheseEvents) {
     ASSERT_TRUE(WriteKeyMapSlot(true, 0, c.Source, c.Target));
   }
   RecordingKeyOutput output;
-  SendMappedKey(output, c.Key, true, c.KeyDown);
+  SendMappedKey(output, c.Key, true, c.KeyDown, c.Side);
   EXPECT_EQ(output.Calls, c.Expected);
 }
 
@@ -85,8 +93,8 @@ TEST(SendMappedKeyPlayers, EachPlayerSendsFromOwnTable) {
   WriteKeyMapSlot(true, 0, 'A', 'P');
   WriteKeyMapSlot(false, 0, 'A', 'Q');
   RecordingKeyOutput output;
-  SendMappedKey(output, 'A', true, true);
-  SendMappedKey(output, 'A', false, true);
+  SendMappedKey(output, 'A', true, true, KeySide::Left);
+  SendMappedKey(output, 'A', false, true, KeySide::Left);
   EXPECT_EQ(output.Calls, Then(Event('P', 0), Event('Q', 0)));
 }
 
@@ -94,11 +102,11 @@ TEST(SendMappedKeyPlayers, RepeatedPressesRepeatTheModifierRelease) {
   ClearKeyMaps();
   WriteKeyMapSlot(false, 4, 17, 'K');
   RecordingKeyOutput output;
-  SendMappedKey(output, 17, false, true);
-  SendMappedKey(output, 17, false, true);
-  SendMappedKey(output, 17, false, false);
+  SendMappedKey(output, 17, false, true, KeySide::Left);
+  SendMappedKey(output, 17, false, true, KeySide::Left);
+  SendMappedKey(output, 17, false, false, KeySide::Left);
   EXPECT_EQ(output.Calls,
-            Then(Then(Then(Event(17, 3), Event('K', 0)), Then(Event(17, 3), Event('K', 0))), Event('K', 2)));
+            Then(Then(Then(Event(17, 2), Event('K', 0)), Then(Event(17, 2), Event('K', 0))), Event('K', 2)));
 }
 
 }  // namespace

@@ -47,20 +47,21 @@ struct SendCall {
   uint16_t Key;
   bool IsPlayer1;
   bool KeyDown;
+  KeySide Side = KeySide::Left;
   bool operator==(const SendCall& o) const {
-    return Key == o.Key && IsPlayer1 == o.IsPlayer1 && KeyDown == o.KeyDown;
+    return Key == o.Key && IsPlayer1 == o.IsPlayer1 && KeyDown == o.KeyDown && Side == o.Side;
   }
 };
 
 inline std::ostream& operator<<(std::ostream& os, const SendCall& c) {
   return os << "SendMappedKey(" << c.Key << ", " << (c.IsPlayer1 ? "player 1" : "player 2") << ", "
-            << (c.KeyDown ? "down" : "up") << ")";
+            << (c.KeyDown ? "down" : "up") << (c.Side == KeySide::Right ? ", right" : "") << ")";
 }
 
 class RecordingSender final : public MappedKeySender {
  public:
-  void SendMappedKey(uint16_t key, bool isPlayer1, bool keyDown) override {
-    Calls.push_back({key, isPlayer1, keyDown});
+  void SendMappedKey(uint16_t key, bool isPlayer1, bool keyDown, KeySide side) override {
+    Calls.push_back({key, isPlayer1, keyDown, side});
   }
   std::vector<SendCall> Calls;
 };
