@@ -2,7 +2,8 @@
 # Installs what is missing, builds every tree and runs every test: native
 # unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzzers, and the same unit tests plus the end-to-end tests cross-built and
-# run under Wine. Ends with one line: "N passed, M failed".
+# run under Wine (where this machine can run 32-bit programs). Ends with one
+# line: "N passed, M failed" (", K skipped" when tests could not run here).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +15,7 @@ fuzz_seconds="${KF_FUZZ_SECONDS:-30}"
 
 passed=0
 failed=0
+skipped=0
 problems=()
 
 # Adds the counts of a ctest run, read from its summary line.
@@ -73,14 +75,27 @@ step "cross build for 32-bit Windows"
 if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=ON; then
   source "$root/scripts/wine-env.sh" "$build/win32"
-  trap 'stop_wine_services; stop_virtual_display' EXIT
-  start_virtual_display && prepare_wine_prefix && start_wine_services
-  step "unit and end-to-end tests under Wine"
-  # The end-to-end tests share the one keyboard of the display: one at a time.
-  (cd "$build/win32" && ctest -j 1 --output-on-failure) 2>&1 | tee "$build/win32.test.log"
-  count_ctest "$build/win32.test.log" "tests under Wine"
-  stop_wine_services
-  stop_virtual_display
+  if can_run_32bit_programs; then
+    trap 'stop_wine_services; stop_virtual_display' EXIT
+    start_virtual_display && prepare_wine_prefix && start_wine_services
+    step "unit and end-to-end tests under Wine"
+    # The end-to-end tests share the one keyboard of the display: one at a time.
+    (cd "$build/win32" && ctest -j 1 --output-on-failure) 2>&1 | tee "$build/win32.test.log"
+    count_ctest "$build/win32.test.log" "tests under Wine"
+    stop_wine_services
+    stop_virtual_display
+  else
+    # Every test program of the tree is built; none can start here. ctest
+    # itself would run each one to list its cases, so they are counted from
+    # the test files: one line per program.
+    programs="$(find "$build/win32" -name CTestTestfile.cmake -print0 |
+      xargs -0 cat | grep -cE '^(add_test\(|include\(.*_include\.cmake)')"
+    skipped=$((skipped + programs))
+    step "tests under Wine: skipped"
+    echo "this machine's kernel cannot run 32-bit programs (Exec format error), so Wine cannot"
+    echo "start the Windows programs: $programs test programs were built but not run"
+    problems+=("tests under Wine: not run, this machine cannot run 32-bit programs")
+  fi
 else
   tail -30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null
   failed=$((failed + 1)); problems+=("cross build failed")
@@ -88,5 +103,9 @@ fi
 
 echo
 for p in "${problems[@]}"; do echo "problem: $p"; done
-echo "$passed passed, $failed failed"
+if [[ "$skipped" -gt 0 ]]; then
+  echo "$passed passed, $failed failed, $skipped skipped"
+else
+  echo "$passed passed, $failed failed"
+fi
 [[ "$failed" -eq 0 ]]

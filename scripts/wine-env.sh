@@ -9,6 +9,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 
 virtual_display_pid=""
 
+# Wine runs a 32-bit Windows program as a 32-bit Linux process. A kernel
+# without IA-32 emulation (or a virtual machine that offers none) starts no
+# such process: every Windows program then fails with "Exec format error".
+can_run_32bit_programs() {
+  /lib/ld-linux.so.2 --version >/dev/null 2>&1
+}
+
 start_virtual_display() {
   if [[ -n "${DISPLAY:-}" ]]; then return 0; fi
   local n
