@@ -41,7 +41,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     MessageBoxReport settingsReport;
     Win32KeyOutput keyOutput;
     Win32RawInputSource rawInput;
-    // The main window object, named as in the form layout.
+    // heKeyforker is the name that the main window object carries in the form
+    // layout.
     TheKeyforker heKeyforker(settingsFile, settingsReport, keyOutput, rawInput);
     if (heKeyforker.Create(instance, DpiScale(ScreenPixelsPerInch()))) {
       ::ShowWindow(heKeyforker.Handle(), FirstShowCommand(showCommand));
