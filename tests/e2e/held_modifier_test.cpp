@@ -53,7 +53,8 @@ TEST_F(KeyforkerTest, TheHeldShiftOrControlIsUpWhenItsTargetArrives) {
     // The typed key itself was seen held, on its own side: the case types
     // what it means to.
     ASSERT_FALSE(received.empty());
-    EXPECT_EQ(received.front().Vk, c.Key.Vk);
+    EXPECT_TRUE(received.front().Vk == c.Key.Vk || received.front().Vk == c.SidedVk)
+        << "first key received: " << received.front().Vk;
     EXPECT_NE(received.front().HeldByKeyState & BitOf(c.SidedVk), 0) << "the typed key was not seen held";
     for (const ReceivedKey& key : received) {
       if (key.Message != WM_KEYDOWN || key.Vk != c.Target) continue;

@@ -408,6 +408,7 @@ TEST_F(MainWindowTest, ClosingEndsTheRunAndTheRawInputRegistration) {
 TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
   Build("");
   ShowAndWaitForThePrompt();
+  rawInput_.Calls.clear();
   const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
   const RAWINPUT returnReleased = QueuedRawInput::Keyboard(keyboard, VK_RETURN, true);
   rawInput_.Queue = {{returnReleased, static_cast<UINT>(-1)}};
