@@ -19,16 +19,18 @@ void Inject(KeyOutput& output, uint16_t key, uint32_t flags) {
 }
 
 // Lets go of the Shift or Control that the player holds. The extended flag
-// marks the right Control; on a left one it would release the right one and
-// leave the held key down. The right Shift is no extended key: its own code
-// gives it its own scan code.
+// names the right one of a pair: set on a left Control, it would release the
+// right Control and leave the held key down. The right Shift is named three
+// ways at once, by its own code, by its own scan code (which that code maps
+// to) and by the extended flag, because Windows and Wine tell the right Shift
+// by different ones: Wine by the flag alone, whatever the code.
 void ReleaseHeldModifier(KeyOutput& output, uint16_t key, KeySide side) {
   if (side == KeySide::Left) {
     Inject(output, key, KEYEVENTF_KEYUP_FLAG);
   } else if (key == VK_CONTROL_CODE) {
     Inject(output, key, KEYEVENTF_EXTENDEDKEY_FLAG | KEYEVENTF_KEYUP_FLAG);
   } else {
-    Inject(output, VK_RSHIFT_CODE, KEYEVENTF_KEYUP_FLAG);
+    Inject(output, VK_RSHIFT_CODE, KEYEVENTF_EXTENDEDKEY_FLAG | KEYEVENTF_KEYUP_FLAG);
   }
 }
 

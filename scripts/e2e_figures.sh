@@ -2,8 +2,9 @@
 # Builds the Windows program and its end-to-end figure driver, and prints
 # the figures under Wine on a virtual display (Xvfb): key latency beside a
 # bare raw-input injector, a soak of 10,000 key events through a full key
-# table with the program's handle count and memory, start-up time and the
-# program file's size. Figures only: nothing here passes or fails on a time.
+# table with the program's handle count and memory, start-up time beside a
+# bare program that only shows a window (and their ratio), and the program
+# file's size. Figures only: nothing here passes or fails on a time.
 # Usage: e2e_figures.sh [build-dir]   (default: build/win32, as test.sh)
 # Environment: KF_FIGURES_DISPLAY=:N to run on an Xvfb display already started.
 set -euo pipefail

@@ -4,10 +4,12 @@
 
 #include "dpi_scale.h"
 #include "escaped_error.h"
+#include "first_show_command.h"
 #include "main_window.h"
 #include "message_box_report.h"
 #include "single_instance.h"
 #include "win32_key_output.h"
+#include "win32_raw_input_source.h"
 #include "win32_settings_file.h"
 
 namespace {
@@ -30,7 +32,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   SingleInstanceLock lock(SingleInstanceMutexName);
   const StartDecision start = DecideStart(lock, MainWindowClassName, HandOverPatienceMs);
   if (!start.RunThisCopy) {
-    if (start.RunningWindow) ::SetForegroundWindow(start.RunningWindow);
+    if (start.RunningWindow) HandOverTo(start.RunningWindow);
     return 0;
   }
 
@@ -38,9 +40,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     Win32SettingsFile settingsFile;
     MessageBoxReport settingsReport;
     Win32KeyOutput keyOutput;
-    TheKeyforker heKeyforker(settingsFile, settingsReport, keyOutput);
+    Win32RawInputSource rawInput;
+    // heKeyforker is the name that the main window object carries in the form
+    // layout.
+    TheKeyforker heKeyforker(settingsFile, settingsReport, keyOutput, rawInput);
     if (heKeyforker.Create(instance, DpiScale(ScreenPixelsPerInch()))) {
-      ::ShowWindow(heKeyforker.Handle(), showCommand);
+      ::ShowWindow(heKeyforker.Handle(), FirstShowCommand(showCommand));
       RunMessageLoop();
     }
   } catch (const std::exception& error) {

@@ -7,6 +7,7 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "raw_input_record.h"
+#include "raw_input_source.h"
 #include "route_raw_key_event.h"
 
 // The record is decoded from fixed offsets of the 32-bit layout; hold them
@@ -46,8 +47,9 @@ bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc, const char* cla
 
 }  // namespace
 
-TheKeyforker::TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput)
-    : translator_(keyOutput), settingsFile_(settingsFile), settingsReport_(settingsReport) {}
+TheKeyforker::TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput,
+                           RawInputSource& rawInput)
+    : translator_(keyOutput), settingsFile_(settingsFile), settingsReport_(settingsReport), rawInput_(rawInput) {}
 
 TheKeyforker::~TheKeyforker() {
   if (hwnd_) ::DestroyWindow(hwnd_);
@@ -62,6 +64,10 @@ bool TheKeyforker::Create(HINSTANCE instance, const DpiScale& scale, const char*
                                 nullptr, instance, this);
   if (!hwnd) return false;
   if (!labels_.Create(hwnd, instance, scale)) return false;
+  // Centred while still hidden, so that the position is the window's normal
+  // one however it is first shown: a start minimised or maximised shows it
+  // with no WM_SHOWWINDOW, and its first restore puts it here.
+  CentreOnPrimaryScreen();
   FormCreate();
   return true;
 }
@@ -74,12 +80,16 @@ LRESULT CALLBACK TheKeyforker::WindowProc(HWND hwnd, UINT message, WPARAM wParam
   }
   auto* self = reinterpret_cast<TheKeyforker*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
   if (!self) return ::DefWindowProcA(hwnd, message, wParam, lParam);
+  // An error escaping a handler is reported here, one message at a time,
+  // and the message loop goes on.
   try {
     return self->HandleMessage(message, wParam, lParam);
   } catch (const std::exception& error) {
     ReportEscapedError(hwnd, error.what());
-    return 0;
+  } catch (...) {
+    ReportEscapedError(hwnd, UnknownEscapedError);
   }
+  return 0;
 }
 
 LRESULT TheKeyforker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -92,9 +102,6 @@ LRESULT TheKeyforker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
         Timer1Timer();
         return 0;
       }
-      break;
-    case WM_SHOWWINDOW:
-      if (wParam && !centred_) CentreOnPrimaryScreen();
       break;
     case WM_WINDOWPOSCHANGED:
       OnVisibilityChanged();
@@ -143,8 +150,8 @@ void TheKeyforker::WMInput(LPARAM lParam) {
   UINT size = sizeof record;
   // One read into room for one record: a keyboard record always fits, and
   // anything larger is no keyboard.
-  if (::GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, record, &size, RawInputHeaderSize) ==
-      static_cast<UINT>(-1)) {
+  if (rawInput_.GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, record, &size,
+                                RawInputHeaderSize) == static_cast<UINT>(-1)) {
     return;
   }
   RawKeyEvent event{};
@@ -176,7 +183,6 @@ void TheKeyforker::UnregisterRawKeyboard() {
 }
 
 void TheKeyforker::CentreOnPrimaryScreen() {
-  centred_ = true;
   RECT frame{};
   ::GetWindowRect(hwnd_, &frame);
   const int width = frame.right - frame.left;

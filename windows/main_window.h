@@ -8,6 +8,7 @@
 #include "prompt_label_windows.h"
 #include "routing_state.h"
 
+class RawInputSource;
 class SettingsFile;
 class SettingsReport;
 
@@ -23,16 +24,19 @@ constexpr UINT Timer1Interval = 250;
 // the start-up steps, and takes the raw keyboard input.
 class TheKeyforker {
  public:
-  // The collaborators are used during creation (settings) and for every
-  // routed key (output); they must outlive the window.
-  TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput);
+  // The collaborators are used during creation (settings) and for every raw
+  // input message (its read, and the output of a routed key); they must
+  // outlive the window.
+  TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput,
+               RawInputSource& rawInput);
   TheKeyforker(const TheKeyforker&) = delete;
   TheKeyforker& operator=(const TheKeyforker&) = delete;
   ~TheKeyforker();
 
-  // Builds the hidden window with its labels, then runs FormCreate. The
-  // class name is a parameter only so that tests can build the window
-  // without being taken for a running copy of the program.
+  // Builds the hidden window with its labels, centred on the primary screen,
+  // then runs FormCreate. The class name is a parameter only so that tests
+  // can build the window without being taken for a running copy of the
+  // program.
   bool Create(HINSTANCE instance, const DpiScale& scale, const char* className = MainWindowClassName);
 
   HWND Handle() const { return hwnd_; }
@@ -58,6 +62,6 @@ class TheKeyforker {
   KeyTranslator translator_;
   SettingsFile& settingsFile_;
   SettingsReport& settingsReport_;
-  bool centred_ = false;
+  RawInputSource& rawInput_;
   bool shownSinceHidden_ = false;
 };

@@ -38,3 +38,10 @@ StartDecision DecideStart(SingleInstanceLock& lock, const char* className, DWORD
     ::Sleep(PollIntervalMs);
   }
 }
+
+void HandOverTo(HWND running) {
+  ::SetForegroundWindow(running);
+  // Asynchronous: the window belongs to another program, which must not be
+  // able to hold this one up.
+  if (::IsIconic(running)) ::ShowWindowAsync(running, SW_RESTORE);
+}

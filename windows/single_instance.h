@@ -36,3 +36,8 @@ struct StartDecision {
 // the lock held elsewhere it waits up to `patienceMs` for the holder's
 // window, or for the lock to come free.
 StartDecision DecideStart(SingleInstanceLock& lock, const char* className, DWORD patienceMs);
+
+// Shows the running copy to the player: brings its window to the front and,
+// when it is minimised, restores it, since a minimised window in front is
+// still nothing the player sees.
+void HandOverTo(HWND running);

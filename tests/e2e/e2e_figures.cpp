@@ -1,7 +1,8 @@
 // Prints figures of the real program under Wine: key latency beside a bare
 // raw-input injector, a soak through a full key table with the program's
-// handle count and memory, and its start-up time and file size. Figures
-// only: nothing here passes or fails on a time.
+// handle count and memory, its start-up time beside a bare program that only
+// shows a window, and its file size. Figures only: nothing here passes or
+// fails on a time.
 #include <windows.h>
 #include <psapi.h>
 
@@ -271,7 +272,7 @@ bool PrintSoak(KeyEventRecorder& recorder) {
   for (const TypedKey& key : typed) {
     const auto slot = std::find_if(slots.begin(), slots.end(), [&](const Slot& s) { return s.Source == key.Vk; });
     if (slot != slots.end()) {
-      if (key.Down && (key.Vk == VK_SHIFT || key.Vk == VK_CONTROL)) expected.push_back(InjectedExtendedRelease(key.Vk));
+      if (key.Down && (key.Vk == VK_SHIFT || key.Vk == VK_CONTROL)) expected.push_back(InjectedRelease(key.Vk));
       expected.push_back(key.Down ? InjectedPress(slot->Target) : InjectedRelease(slot->Target));
     }
     expectedAfter.push_back(expected.size());
@@ -350,30 +351,51 @@ bool PrintSoak(KeyEventRecorder& recorder) {
 
 // --- start-up ---
 
-bool PrintStartUp() {
+// Milliseconds from the process start to its window of `className` shown,
+// or nothing.
+std::optional<double> StartToShownWindow(ProgramProcess& process, const char* className, HWND& window) {
+  if (!WaitUntil([&] { return (window = process.TopLevelWindow(className)) && IsWindowVisible(window); }, 10000))
+    return std::nullopt;
+  return (NowSeconds() - process.StartedAt()) * 1000.0;
+}
+
+// The program's start beside a bare program that only registers a class and
+// shows a window: both under the same Wine, started in turns, so that Wine's
+// own start, which dominates both, is taken out by the ratio.
+bool PrintStartUp(const std::string& bareWindowPath) {
   constexpr int Starts = 7;
-  std::vector<double> toWindow, toPrompt;
+  constexpr char BareWindowClass[] = "KfBareWindow";
+  std::vector<double> toWindow, toPrompt, bareToWindow;
   for (int i = 0; i < Starts; ++i) {
     KeyforkerRun run(std::string("[player1]\n65=66\n"));
     if (!run.Ready() || !run.Start()) return false;
     HWND window = nullptr;
-    if (!WaitUntil(
-            [&] {
-              window = run.Process().TopLevelWindow(MainWindowClass);
-              return window && IsWindowVisible(window);
-            },
-            10000))
-      return false;
-    toWindow.push_back((NowSeconds() - run.Process().StartedAt()) * 1000.0);
+    const std::optional<double> shown = StartToShownWindow(run.Process(), MainWindowClass, window);
+    if (!shown) return false;
+    toWindow.push_back(*shown);
     if (!WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 10000)) return false;
     toPrompt.push_back((NowSeconds() - run.Process().StartedAt()) * 1000.0);
     PostMessageA(window, WM_CLOSE, 0, 0);
     run.Process().WaitForExit(10000);
+
+    ProgramFolder bareFolder(bareWindowPath, "bare_window.exe");
+    ProgramProcess bare;
+    if (!bareFolder.Ready() || !bare.Start(bareFolder.ProgramPath(), bareFolder.Path())) return false;
+    HWND bareWindow = nullptr;
+    const std::optional<double> bareShown = StartToShownWindow(bare, BareWindowClass, bareWindow);
+    if (!bareShown) return false;
+    bareToWindow.push_back(*bareShown);
+    PostMessageA(bareWindow, WM_CLOSE, 0, 0);
+    bare.WaitForExit(10000);
   }
   const Summary prompt = Summarise(toPrompt);
   const Summary shown = Summarise(toWindow);
-  std::printf("start-up over %d starts: process start to the window shown, median %.0f ms (max %.0f ms);\n",
+  const Summary bareShown = Summarise(bareToWindow);
+  std::printf("start-up over %d starts each: process start to the window shown, median %.0f ms (max %.0f ms);\n",
               Starts, shown.Median, *std::max_element(toWindow.begin(), toWindow.end()));
+  std::printf("  a bare program that only shows a window, median %.0f ms (max %.0f ms);\n", bareShown.Median,
+              *std::max_element(bareToWindow.begin(), bareToWindow.end()));
+  std::printf("  ratio of the medians %.2f (goal: at most 1.1)\n", shown.Median / bareShown.Median);
   std::printf("  to the prompt for player 1, median %.0f ms (max %.0f ms)\n", prompt.Median,
               *std::max_element(toPrompt.begin(), toPrompt.end()));
   WIN32_FILE_ATTRIBUTE_DATA data;
@@ -387,12 +409,13 @@ bool PrintStartUp() {
 int main(int argc, char** argv) {
   SetProcessDPIAware();
   const std::string barePath = argc > 1 ? argv[1] : KF_BARE_INJECTOR_PATH;
+  const std::string bareWindowPath = argc > 2 ? argv[2] : KF_BARE_WINDOW_PATH;
   KeyEventRecorder recorder;
   if (!recorder.Hooked()) {
     std::printf("no low-level keyboard hook\n");
     return 1;
   }
-  bool ok = PrintStartUp();
+  bool ok = PrintStartUp(bareWindowPath);
   ok = PrintLatency(recorder, barePath) && ok;
   ok = PrintSoak(recorder) && ok;
   std::fflush(stdout);

@@ -99,6 +99,3 @@ uint32_t ScanOf(uint16_t code) { return MapVirtualKeyA(code, MAPVK_VK_TO_VSC) & 
 
 KeyEventView InjectedPress(uint16_t code) { return {code & 0xFFu, ScanOf(code), HookInjected}; }
 KeyEventView InjectedRelease(uint16_t code) { return {code & 0xFFu, ScanOf(code), HookInjected | HookUp}; }
-KeyEventView InjectedExtendedRelease(uint16_t code) {
-  return {code & 0xFFu, ScanOf(code), HookInjected | HookUp | HookExtended};
-}

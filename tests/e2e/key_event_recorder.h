@@ -76,5 +76,3 @@ std::vector<KeyEventView> ViewsOf(const std::vector<HookedKey>& events);
 // asked for the whole code, and the flags.
 KeyEventView InjectedPress(uint16_t code);
 KeyEventView InjectedRelease(uint16_t code);
-// The release that comes before a mapped Shift or Control press.
-KeyEventView InjectedExtendedRelease(uint16_t code);

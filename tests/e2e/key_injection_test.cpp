@@ -40,20 +40,20 @@ struct TranslationCase {
 TEST_F(KeyInjectionTest, MappedKeysInjectExactlyTheirTranslation) {
   const std::vector<TranslationCase> cases = {
       {"plain key", {{'A', true}, {'A', false}}, {InjectedPress('B'), InjectedRelease('B')}},
-      {"Shift is released before its target is pressed",
+      {"left Shift is released before its target is pressed",
        {{VK_SHIFT, true}, {VK_SHIFT, false}},
-       {InjectedExtendedRelease(VK_SHIFT), InjectedPress('C'), InjectedRelease('C')}},
-      {"Control is released before its target is pressed",
+       {InjectedRelease(VK_SHIFT), InjectedPress('C'), InjectedRelease('C')}},
+      {"left Control is released before its target is pressed",
        {{VK_CONTROL, true}, {VK_CONTROL, false}},
-       {InjectedExtendedRelease(VK_CONTROL), InjectedPress('D'), InjectedRelease('D')}},
+       {InjectedRelease(VK_CONTROL), InjectedPress('D'), InjectedRelease('D')}},
       {"target above 255", {{'E', true}, {'E', false}}, {InjectedPress(0x141), InjectedRelease(0x141)}},
       {"target 0", {{'F', true}, {'F', false}}, {}},
       {"target whose low byte is 0", {{'G', true}, {'G', false}}, {InjectedPress(0x100), InjectedRelease(0x100)}},
       {"unmapped key", {{'H', true}, {'H', false}}, {}},
       {"held Shift repeats its release",
        {{VK_SHIFT, true}, {VK_SHIFT, true}, {VK_SHIFT, false}},
-       {InjectedExtendedRelease(VK_SHIFT), InjectedPress('C'), InjectedExtendedRelease(VK_SHIFT),
-        InjectedPress('C'), InjectedRelease('C')}},
+       {InjectedRelease(VK_SHIFT), InjectedPress('C'), InjectedRelease(VK_SHIFT), InjectedPress('C'),
+        InjectedRelease('C')}},
   };
   for (const TranslationCase& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -26,3 +26,12 @@ void TypeKeys(std::initializer_list<TypedKey> keys) {
 }
 
 void TypeKey(uint16_t vk) { TypeKeys({{vk, true}, {vk, false}}); }
+
+void TypePhysicalKeyEvent(const PhysicalKey& key, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = key.Vk;
+  input.ki.wScan = key.Scan;
+  input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (key.Extended ? KEYEVENTF_EXTENDEDKEY : 0);
+  SendInput(1, &input, sizeof input);
+}

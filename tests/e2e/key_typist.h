@@ -15,3 +15,14 @@ void TypeKeys(std::initializer_list<TypedKey> keys);
 void TypeKeyEvent(uint16_t vk, bool down);
 // A press followed by its release.
 void TypeKey(uint16_t vk);
+
+// A key as the keyboard sends it: its own scan code, and the extended mark
+// where the key has one. Shift and Control are told apart this way.
+struct PhysicalKey {
+  const char* Name;
+  uint16_t Vk;
+  uint16_t Scan;
+  bool Extended;
+};
+
+void TypePhysicalKeyEvent(const PhysicalKey& key, bool down);

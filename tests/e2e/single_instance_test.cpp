@@ -36,7 +36,9 @@ TEST_F(KeyforkerTest, SecondStartBringsTheFirstToFrontAndEnds) {
   EXPECT_EQ(InjectedThroughBarrier(), Then({InjectedPress('B'), InjectedRelease('B')}, BarrierEvents()));
 }
 
-TEST_F(KeyforkerTest, SecondStartLeavesAMinimisedFirstCopyMinimised) {
+// A minimised copy brought to the front is still nothing the player sees:
+// the hand-over restores it, with its state as it was.
+TEST_F(KeyforkerTest, SecondStartRestoresAMinimisedFirstCopy) {
   ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
   PostMessageA(run_->Window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
   ASSERT_TRUE(WaitUntil([&] { return IsIconic(run_->Window()) != 0; }, 2000)) << "the window was not minimised";
@@ -44,8 +46,40 @@ TEST_F(KeyforkerTest, SecondStartLeavesAMinimisedFirstCopyMinimised) {
   ProgramProcess second;
   ASSERT_TRUE(second.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
   EXPECT_EQ(second.WaitForExit(1000), std::optional<DWORD>(0));
-  EXPECT_TRUE(IsIconic(run_->Window())) << "the running copy's window was restored";
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(run_->Window()); }, 2000)) << "the running copy stays minimised";
+  EXPECT_TRUE(IsWindowVisible(run_->Window()));
   EXPECT_EQ(VisibleLabels(run_->Window()), Player1Prompt);
+}
+
+// A copy still showing its first error box, before its window was ever
+// shown, is a running copy all the same: a second start hands over to it
+// and ends, and shows no box of its own; the first copy's box still waits
+// for its OK, after which that copy ends.
+TEST_F(KeyforkerTest, SecondStartWhileTheFirstShowsItsErrorBoxEnds) {
+  run_ = std::make_unique<KeyforkerRun>(std::string("[player1]\n65=zz\n"));
+  ASSERT_TRUE(run_->Ready());
+  ASSERT_TRUE(run_->Start());
+  std::vector<HWND> boxes;
+  ASSERT_TRUE(WaitUntil([&] { return !(boxes = run_->Process().VisibleWindowsTitled("Error")).empty(); }, 10000))
+      << "no box titled \"Error\"";
+
+  ProgramProcess second;
+  ASSERT_TRUE(second.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
+  bool secondShowedWindow = false;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        secondShowedWindow = secondShowedWindow || second.HasVisibleWindow();
+        return !second.Running();
+      },
+      5000))
+      << "the second copy still runs";
+  EXPECT_EQ(second.WaitForExit(0), std::optional<DWORD>(0));
+  EXPECT_FALSE(secondShowedWindow);
+
+  EXPECT_TRUE(run_->Process().Running());
+  ASSERT_EQ(run_->Process().VisibleWindowsTitled("Error"), boxes) << "the first copy's box is gone";
+  PostMessageA(boxes.front(), WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(run_->Process().WaitForExit(10000), std::optional<DWORD>(0));
 }
 
 // Any top-level window of the class counts as a running copy, whichever

@@ -90,6 +90,38 @@ TEST_F(KeyforkerTest, StartedMinimisedPromptsOnlyAfterTheFirstRestore) {
   EXPECT_GE(NowSeconds() - restoredAt, 0.15);
 }
 
+// However the start asks to show the window, the player gets to see it,
+// centred, and the prompts follow: a minimised or maximised start shows it
+// once restored, a start that asks for no window shows it at once.
+TEST_F(KeyforkerTest, EveryStartShowCommandEndsInTheCentredWindowAndItsPrompt) {
+  const struct {
+    const char* Name;
+    int ShowCommand;
+  } starts[] = {{"minimised", SW_SHOWMINNOACTIVE}, {"maximised", SW_SHOWMAXIMIZED}, {"hidden", SW_HIDE}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.Name);
+    run_ = std::make_unique<KeyforkerRun>(Routable);
+    ASSERT_TRUE(run_->Ready());
+    ASSERT_TRUE(run_->Start(false, start.ShowCommand));
+    HWND window = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] { return (window = run_->Process().TopLevelWindow(MainWindowClass)) && IsWindowVisible(window); },
+        10000))
+        << "no shown window";
+    if (IsIconic(window) || IsZoomed(window)) PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(window) && !IsZoomed(window); }, 2000))
+        << "the window was not restored";
+    RECT bounds{};
+    GetWindowRect(window, &bounds);
+    EXPECT_EQ(bounds.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (bounds.right - bounds.left)) / 2));
+    EXPECT_EQ(bounds.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (bounds.bottom - bounds.top)) / 2));
+    EXPECT_TRUE(WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 5000))
+        << "labels shown: " << DescribeLabels(VisibleLabels(window));
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(run_->Process().WaitForExit(10000), std::optional<DWORD>(0));
+  }
+}
+
 struct LabelLayout {
   int Id;
   int Left;

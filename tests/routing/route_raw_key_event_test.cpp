@@ -49,6 +49,10 @@ struct Scenario {
   uint32_t Player2;
   std::vector<LabelCall> Labels;
   std::vector<SendCall> Sends;
+  // When set, the input is armed only after this many events, as the
+  // start-up timer does in the middle of what the players type.
+  std::size_t ArmAfter = NotArmedLater;
+  static constexpr std::size_t NotArmedLater = ~std::size_t{0};
 };
 
 // Each scenario feeds its events in order to fresh state and compares the
@@ -118,6 +122,15 @@ const std::vector<Scenario> Scenarios = {
     {"NoReassignmentOnceRouting", true, true,
      {ReturnUp(KbdA), ReturnUp(KbdB), ReturnUp(KbdC), ReturnUp(KbdA)}, KbdA, KbdB,
      Concat(ToPlayer2, Player2Done), {{VK_RETURN_CODE, true, false}}},
+    // Only the whole 16-bit code 0x0D is RETURN.
+    {"ReturnCodeWithHighBitsDoesNotAssign", false, true,
+     {Up(KbdA, 0x010D), Up(KbdA, 0xFF0D), Up(KbdA, 0x0D00)}, 0, 0, {}, {}},
+    // The timer arms the input between two events: a RETURN held across it
+    // assigns on its release, one pressed and released before it does not.
+    {"ReturnHeldAcrossArmingAssignsOnRelease", false, true,
+     {ReturnDown(KbdA), ReturnUp(KbdA)}, KbdA, 0, Player1Done, {}, 1},
+    {"ReturnTypedBeforeArmingAssignsNothing", false, true,
+     {ReturnDown(KbdA), ReturnUp(KbdA), Down(KbdA, 'A'), ReturnDown(KbdB)}, 0, 0, {}, {}, 2},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -129,10 +142,14 @@ TEST_P(RouteRawKeyEventTest, AssignsRoutesAndMovesThePrompt) {
   const Scenario& s = GetParam();
   RoutingState state;
   state.AskPlayer2 = s.AskPlayer2;
-  state.InputArmed = s.Armed;
+  const bool armedLater = s.ArmAfter != Scenario::NotArmedLater;
+  state.InputArmed = s.Armed && !armedLater;
   RecordingLabels labels;
   RecordingSender sender;
-  for (const RawKeyEvent& event : s.Events) RouteRawKeyEvent(state, event, labels, sender);
+  for (std::size_t i = 0; i < s.Events.size(); ++i) {
+    if (armedLater && i == s.ArmAfter) state.InputArmed = true;
+    RouteRawKeyEvent(state, s.Events[i], labels, sender);
+  }
 
   EXPECT_EQ(state.Player1Keyboard, s.Player1);
   EXPECT_EQ(state.Player2Keyboard, s.Player2);

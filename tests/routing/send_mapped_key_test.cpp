@@ -46,10 +46,10 @@ const std::vector<OutputCase> OutputCases = {
     {"PlainPress", 'A', 'B', 'A', true, Event('B', 0)},
     {"PlainRelease", 'A', 'B', 'A', false, Event('B', 2)},
     // The release of a held Shift or Control names the side the player holds:
-    // the extended flag only for the right Control, the right Shift by its
-    // own code (and so its own scan code).
+    // the left ones without the extended flag, the right Control with it, the
+    // right Shift with it and by its own code (and so its own scan code).
     {"LeftShiftPressReleasesShiftFirst", 16, 65, 16, true, Then(Event(16, 2), Event(65, 0))},
-    {"RightShiftPressReleasesRightShiftFirst", 16, 65, 16, true, Then(Event(0xA1, 2), Event(65, 0)),
+    {"RightShiftPressReleasesRightShiftFirst", 16, 65, 16, true, Then(Event(0xA1, 3), Event(65, 0)),
      KeySide::Right},
     {"LeftControlPressReleasesControlFirst", 17, 'X', 17, true, Then(Event(17, 2), Event('X', 0))},
     {"RightControlPressReleasesExtendedControlFirst", 17, 'X', 17, true, Then(Event(17, 3), Event('X', 0)),

@@ -38,6 +38,9 @@ const KeyCodeCase AcceptedTexts[] = {
     {"0x" + std::string(15, '0') + "41", 0x0004},     // the 17th is never read
     {"0x00000000000000AB!!junk", 0x00AB},             // nor is anything after the 16th
     {"0x0000000000000041 1", 0x0041},
+    // The upper-case prefix is the same prefix, with the same cut.
+    {"0X" + std::string(15, '0') + "41", 0x0004},
+    {"0X00000000000000AB!!junk", 0x00AB},
 };
 
 TEST(ParseKeyCode, ConvertsEveryNumberFormWithoutAMessage) {

@@ -84,10 +84,13 @@ inline std::ostream& operator<<(std::ostream& os, const OutputCall& c) {
 }
 
 // Answers scan-code queries with a fixed, recognisable function of the code
-// so that tests can tell which code's scan code went out.
+// so that tests can tell which code's scan code went out. Its low byte never
+// equals the code's own low byte (for codes below 0x5A00), so a key code sent
+// in place of its scan code shows; and it depends on the high byte, so a
+// query made with the low byte alone shows too.
 class RecordingKeyOutput final : public KeyOutput {
  public:
-  static uint32_t ScanFor(uint32_t code) { return code + 0x300; }
+  static uint32_t ScanFor(uint32_t code) { return 0x300 | ((code & 0xFF) ^ 0x5A ^ (code >> 8 & 0xFF)); }
 
   uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t uMapType) override {
     Calls.push_back({OutputCall::MapVirtualKey, uCode, uMapType, 0, 0});

@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
+#include <deque>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "dpi_scale.h"
 #include "injection_signature.h"
 #include "key_maps.h"
 #include "message_pump.h"
+#include "raw_input_source.h"
 #include "routing_recorders.h"
 #include "settings_file.h"
 #include "settings_recorders.h"
@@ -34,6 +40,65 @@ class ProbingSettingsFile final : public SettingsFile {
 
  private:
   std::string contents_;
+};
+
+// Serves the records queued in it, each with the result its read gives, and
+// reads from the system once the queue is empty.
+class QueuedRawInput final : public RawInputSource {
+ public:
+  struct Read {
+    RAWINPUT Record;
+    UINT Result;
+  };
+  struct Call {
+    UINT Command;
+    UINT Size;
+    UINT HeaderSize;
+  };
+
+  UINT GetRawInputData(HRAWINPUT hRawInput, UINT uiCommand, LPVOID pData, PUINT pcbSize,
+                       UINT cbSizeHeader) override {
+    Calls.push_back({uiCommand, *pcbSize, cbSizeHeader});
+    if (Queue.empty()) return ::GetRawInputData(hRawInput, uiCommand, pData, pcbSize, cbSizeHeader);
+    const Read read = Queue.front();
+    Queue.pop_front();
+    std::memcpy(pData, &read.Record, sizeof read.Record);
+    return read.Result;
+  }
+
+  // A keyboard record of `device`, as the system fills it.
+  static RAWINPUT Keyboard(HANDLE device, USHORT vk, bool released) {
+    RAWINPUT record{};
+    record.header.dwType = RIM_TYPEKEYBOARD;
+    record.header.dwSize = 32;
+    record.header.hDevice = device;
+    record.data.keyboard.VKey = vk;
+    record.data.keyboard.Flags = released ? RI_KEY_BREAK : RI_KEY_MAKE;
+    record.data.keyboard.Message = released ? WM_KEYUP : WM_KEYDOWN;
+    return record;
+  }
+
+  std::deque<Read> Queue;
+  std::vector<Call> Calls;
+};
+
+// Throws from the first injection, then records like its base.
+class FailingOnceKeyOutput final : public KeyOutput {
+ public:
+  uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t uMapType) override {
+    return Recorder.MapVirtualKeyA(uCode, uMapType);
+  }
+  void keybd_event(uint8_t bVk, uint8_t bScan, uint32_t dwFlags, uint32_t dwExtraInfo) override {
+    if (!failed_) {
+      failed_ = true;
+      throw std::runtime_error("the injection failed");
+    }
+    Recorder.keybd_event(bVk, bScan, dwFlags, dwExtraInfo);
+  }
+  RecordingKeyOutput Recorder;
+
+ private:
+  bool failed_ = false;
 };
 
 struct LabelView {
@@ -101,9 +166,12 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TheKeyforker& Build(const std::string& settings, int pixelsPerInch = 96) {
+    return Build(settings, output_, pixelsPerInch);
+  }
+  TheKeyforker& Build(const std::string& settings, KeyOutput& output, int pixelsPerInch = 96) {
     settingsFile_ = std::make_unique<ProbingSettingsFile>(settings);
     settingsFile_->OnRead = onRead_;
-    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, output_);
+    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, output, rawInput_);
     EXPECT_TRUE(window_->Create(::GetModuleHandleA(nullptr), DpiScale(pixelsPerInch), TestClassName));
     return *window_;
   }
@@ -119,6 +187,7 @@ class MainWindowTest : public ::testing::Test {
   std::unique_ptr<ProbingSettingsFile> settingsFile_;
   RecordingReport report_;
   RecordingKeyOutput output_;
+  QueuedRawInput rawInput_;
   std::unique_ptr<TheKeyforker> window_;
   MessagePump pump_;
 };
@@ -248,20 +317,44 @@ TEST_F(MainWindowTest, FormCreateClearsTheTablesReadsTheSettingsThenRegistersFor
   EXPECT_EQ(devices[0].hwndTarget, Window());
 }
 
+void ExpectCentred(HWND window) {
+  RECT frame{};
+  ::GetWindowRect(window, &frame);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+  EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+}
+
 TEST_F(MainWindowTest, FirstShowingCentresTheWindowAndThePromptFollowsTheTimer) {
   Build("");
   ::ShowWindow(Window(), SW_SHOWNORMAL);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
   EXPECT_FALSE(window_->State().InputArmed);
-
-  RECT frame{};
-  ::GetWindowRect(Window(), &frame);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
-  EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  ExpectCentred(Window());
 
   ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
   EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+}
+
+// A first showing minimised or maximised comes with no WM_SHOWWINDOW; the
+// first restore must still put the window in the middle of the screen.
+TEST_F(MainWindowTest, FirstRestoreAfterAMinimisedOrMaximisedStartIsCentred) {
+  const struct {
+    const char* Name;
+    int ShowCommand;
+  } starts[] = {{"minimised", SW_SHOWMINNOACTIVE}, {"minimised and active", SW_SHOWMINIMIZED},
+                {"maximised", SW_SHOWMAXIMIZED}};
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.Name);
+    Build("");
+    ::ShowWindow(Window(), start.ShowCommand);
+    pump_.For(50);
+    ::ShowWindow(Window(), SW_RESTORE);
+    EXPECT_FALSE(::IsIconic(Window()) || ::IsZoomed(Window()));
+    ExpectCentred(Window());
+    window_.reset();
+    DropPendingQuit();
+  }
 }
 
 TEST_F(MainWindowTest, StartedMinimisedPromptsOnlyOnceRestored) {
@@ -308,6 +401,77 @@ TEST_F(MainWindowTest, ClosingEndsTheRunAndTheRawInputRegistration) {
   UINT count = 0;
   ::GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
   EXPECT_EQ(count, 0u);
+}
+
+// A read that fails leaves no trace, whatever the buffer holds afterwards;
+// the same record read in full assigns the keyboard.
+TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
+  Build("");
+  ShowAndWaitForThePrompt();
+  rawInput_.Calls.clear();
+  const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
+  const RAWINPUT returnReleased = QueuedRawInput::Keyboard(keyboard, VK_RETURN, true);
+  rawInput_.Queue = {{returnReleased, static_cast<UINT>(-1)}};
+  ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
+  EXPECT_EQ(window_->State().Player1Keyboard, 0u);
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+
+  rawInput_.Queue = {{returnReleased, 32}};
+  ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
+  EXPECT_EQ(window_->State().Player1Keyboard, 0x77u);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
+
+  ASSERT_EQ(rawInput_.Calls.size(), 2u);
+  for (const QueuedRawInput::Call& call : rawInput_.Calls) {
+    EXPECT_EQ(call.Command, static_cast<UINT>(RID_INPUT));
+    EXPECT_EQ(call.Size, 40u);
+    EXPECT_EQ(call.HeaderSize, 16u);
+  }
+}
+
+// An error that escapes a handler is shown in a box captioned with the
+// application title, owned by the window; the next message is handled as
+// usual.
+TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
+  FailingOnceKeyOutput output;
+  Build("[player1]\n0x41=0x42\n", output);
+  ShowAndWaitForThePrompt();
+  const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
+  rawInput_.Queue = {{QueuedRawInput::Keyboard(keyboard, VK_RETURN, true), 32},
+                     {QueuedRawInput::Keyboard(keyboard, 'A', false), 32},
+                     {QueuedRawInput::Keyboard(keyboard, 'A', true), 32}};
+  ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 1);
+  ASSERT_EQ(window_->State().Player1Keyboard, 0x77u);
+
+  std::atomic<bool> done{false};
+  std::string boxText;
+  HWND boxOwner = nullptr;
+  std::thread user([&] {
+    while (!done) {
+      HWND box = ::FindWindowA("#32770", "Keyforker11");
+      if (box && ::IsWindowVisible(box)) {
+        ::Sleep(100);  // let the box finish laying itself out
+        char text[256] = {};
+        ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+        boxText = text;
+        boxOwner = ::GetWindow(box, GW_OWNER);
+        ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+        return;
+      }
+      ::Sleep(10);
+    }
+  });
+  ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 2);  // returns once the box is closed
+  done = true;
+  user.join();
+  EXPECT_EQ(boxText, "the injection failed");
+  EXPECT_EQ(boxOwner, Window());
+
+  ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 3);
+  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  EXPECT_EQ(output.Recorder.Calls.back(),
+            (OutputCall{OutputCall::KeybdEvent, 0x42, scan(0x42), KEYEVENTF_KEYUP, InjectedKeySignature}));
+  EXPECT_NE(window_->Handle(), nullptr);
 }
 
 // Real raw input: keys injected into the system come back to the window as

@@ -166,3 +166,37 @@ TEST(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns) {
 }
 
 }  // namespace
+
+namespace {
+
+// The hand-over shows the running copy: a minimised window is restored as
+// well as brought to the front, a shown one is only brought to the front.
+TEST(SingleInstanceTest, HandOverRestoresAMinimisedWindowAndBringsItToTheFront) {
+  RegisterTestClass();
+  const struct {
+    const char* Name;
+    int ShowCommand;
+  } states[] = {{"minimised", SW_SHOWMINNOACTIVE}, {"shown", SW_SHOWNORMAL}};
+  for (const auto& state : states) {
+    SCOPED_TRACE(state.Name);
+    HWND running = ::CreateWindowExA(0, ClassName.c_str(), "copy", WS_OVERLAPPEDWINDOW, 40, 40, 200, 100,
+                                     nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(running, nullptr);
+    ::ShowWindow(running, state.ShowCommand);
+    HandOverTo(running);
+    // The restore is asynchronous; the window's own thread (this one) makes
+    // it when it takes its messages.
+    const DWORD start = ::GetTickCount();
+    MSG message;
+    while ((::IsIconic(running) || ::GetForegroundWindow() != running) && ::GetTickCount() - start < 2000) {
+      while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&message);
+      ::Sleep(10);
+    }
+    EXPECT_FALSE(::IsIconic(running));
+    EXPECT_TRUE(::IsWindowVisible(running));
+    EXPECT_EQ(::GetForegroundWindow(), running);
+    ::DestroyWindow(running);
+  }
+}
+
+}  // namespace
