@@ -1,0 +1,81 @@
+# Sourced by the scripts that run Linux programs in a throwaway virtual
+# machine: Debian's own kernel (downloaded once, unpacked, never installed),
+# an initramfs with busybox, and a boot under qemu that ends by itself.
+# Functions: fetch_vm_kernel, make_vm_initramfs, boot_vm.
+
+vm_cache="${KF_VM_CACHE:-/var/cache/keyforker-vm}"
+
+# Sets vm_kernel (the vmlinuz) and vm_modules (its lib/modules/<version>),
+# downloading the kernel package that linux-image-amd64 names when this
+# machine has not unpacked it yet.
+fetch_vm_kernel() {
+  local package version dir
+  package="$(apt-cache depends linux-image-amd64 2>/dev/null |
+             sed -nE 's/^ *Depends: (linux-image-[0-9][^ ]*)$/\1/p' | head -1)"
+  if [[ -z "$package" ]]; then
+    echo "cannot tell which kernel package linux-image-amd64 depends on (apt-get update?)" >&2
+    return 1
+  fi
+  version="${package#linux-image-}"
+  dir="$vm_cache/$package"
+  if [[ ! -f "$dir/boot/vmlinuz-$version" || ! -d "$dir/lib/modules/$version" ]]; then
+    echo "downloading $package (once; kept in $vm_cache)"
+    local work
+    mkdir -p "$vm_cache" && work="$(mktemp -d "$vm_cache/.download.XXXXXX")" || return 1
+    # apt-get download writes into the current folder and drops privileges
+    # to _apt, which must be able to write there.
+    chmod 755 "$work"
+    if ! (cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1 && dpkg -x ./*.deb unpacked); then
+      echo "could not download or unpack $package" >&2
+      rm -rf "$work"; return 1
+    fi
+    rm -rf "$dir"
+    mv "$work/unpacked" "$dir" && rm -rf "$work" || return 1
+  fi
+  vm_kernel="$dir/boot/vmlinuz-$version"
+  vm_modules="$dir/lib/modules/$version"
+}
+
+# Copies a dynamically linked program's shared libraries (as ldd names
+# them, with the loader) into the tree at <root>, at the same paths.
+copy_shared_libraries() {  # copy_shared_libraries <root> <program>
+  local root="$1" lib
+  for lib in $(ldd "$2" 2>/dev/null | grep -oE '/[^ ]+'); do
+    mkdir -p "$root$(dirname "$lib")"
+    cp -L "$lib" "$root$lib"
+  done
+}
+
+# Packs <stage> (a folder with the suite's files and a suite.sh) with busybox
+# and the init script into a gzip'd initramfs at <out>.
+make_vm_initramfs() {  # make_vm_initramfs <stage> <out>
+  local stage="$1" out="$2" root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  mkdir -p "$stage"/{bin,sbin,dev,proc,sys,tmp,run,etc,modules}
+  cp /bin/busybox "$stage/bin/busybox"
+  local applet
+  for applet in sh mount insmod poweroff mkdir cat chmod chown ls sleep tar gzip rm cp env id echo; do
+    ln -sf busybox "$stage/bin/$applet"
+  done
+  cp "$vm_modules/kernel/drivers/input/evdev.ko" "$stage/modules/"
+  cp "$vm_modules/kernel/drivers/input/misc/uinput.ko" "$stage/modules/"
+  cp "$root/tests/vm/init.sh" "$stage/init"
+  chmod 755 "$stage/init"
+  printf 'root:x:0:0:root:/:/bin/sh\nplayer:x:1000:1000:player:/tmp:/bin/sh\n' >"$stage/etc/passwd"
+  printf 'root:x:0:\ninput:x:101:\nplayer:x:1000:\n' >"$stage/etc/group"
+  (cd "$stage" && find . | cpio -o -H newc --quiet | gzip -1) >"$out"
+}
+
+# Boots the kernel with <initrd>, writes the serial console to <log> without
+# carriage returns, and gives up after <seconds>. Returns qemu's status (124
+# on time-out).
+boot_vm() {  # boot_vm <initrd> <log> <seconds>
+  local initrd="$1" log="$2" seconds="$3" status
+  # TCG: KVM hangs in nested virtualisation on these machines.
+  timeout --foreground -k 5 "$seconds" qemu-system-x86_64 -accel tcg -m 512 -smp 1 \
+    -kernel "$vm_kernel" -initrd "$initrd" \
+    -append "console=ttyS0 panic=-1 quiet" \
+    -nic none -nographic -no-reboot -monitor none -serial stdio </dev/null 2>&1 | tr -d '\r' >"$log"
+  status="${PIPESTATUS[0]}"
+  return "$status"
+}
