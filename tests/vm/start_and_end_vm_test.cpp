@@ -1,0 +1,152 @@
+// How a run begins and ends: refused settings, no settings, missing
+// permissions, a second copy, and the signals that end it.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+
+#include "keyforker_vm_fixture.h"
+
+namespace {
+
+using Events = std::vector<KeyEvent>;
+using Lines = std::vector<std::string>;
+
+// Gives a device node other permissions for the life of the object.
+class NodeMode {
+ public:
+  NodeMode(const std::string& path, mode_t mode) : path_(path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    old_ = st.st_mode & 07777;
+    chmod(path.c_str(), mode);
+  }
+  ~NodeMode() { chmod(path_.c_str(), old_); }
+  NodeMode(const NodeMode&) = delete;
+  NodeMode& operator=(const NodeMode&) = delete;
+
+ private:
+  std::string path_;
+  mode_t old_;
+};
+
+constexpr ProgramRun::User kPlayer{1000, 1000};
+
+using StartAndEndTest = KeyforkerVmTest;
+
+TEST_F(StartAndEndTest, EveryRefusedTextIsReportedWithItsPlaceAndNothingStarts) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(
+      "[settings]\naskplayer2=1\n"
+      "[player1]\n0x57=0x62 ; down\n0x41=0x64\n65=\n"
+      "[player2]\nzz=0x4y\n");
+  ProgramRun run(ProgramPath(), {settings.Path()});
+  EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
+  const std::string at = "keyforker: " + settings.Path() + ": ";
+  EXPECT_EQ(run.ErrLines(), (Lines{at + "[player1] 0x57=0x62 ; down: Cant convert this number: 0x62 ; down",
+                                   at + "[player1] 65=: Cant convert this number: ",
+                                   at + "[player2] zz=0x4y: Cant convert this number: zz",
+                                   at + "[player2] zz=0x4y: Cant convert this number: 0x4y"}));
+  EXPECT_EQ(run.OutLines(), Lines{});
+  EXPECT_FALSE(run.HasOpen(one.Node()));
+  EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+}
+
+TEST_F(StartAndEndTest, WithoutASettingsFileItAsksAsUsualAndSendsNothing) {
+  VirtualKeyboard one("Test keyboard 1");
+  // No argument: the settings beside the program, which has none.
+  Start({});
+  AwaitPrompt(1);
+  Claim(one, 0);
+  for (int code : {KEY_W, KEY_A, KEY_ENTER, KEY_KP8, KEY_LEFTSHIFT}) one.Tap(code);
+  EXPECT_EQ(output_.Drain(300ms), Events{});
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+  EXPECT_EQ(run_->ErrLines(), Lines{});
+}
+
+// A player who may not read the keyboards or write the virtual one: one
+// line naming what is missing, and nothing started.
+struct PermissionCase {
+  const char* what;
+  mode_t uinputMode;
+  std::string line;
+};
+
+class MissingPermissionTest : public KeyforkerVmTest, public ::testing::WithParamInterface<PermissionCase> {};
+
+TEST_P(MissingPermissionTest, SaysWhatIsMissingInOneLineAndEndsWith1) {
+  VirtualKeyboard one("Test keyboard 1");  // readable by root alone, as devtmpfs makes it
+  NodeMode uinput("/dev/uinput", GetParam().uinputMode);
+  ProgramRun run(ProgramPath(), {}, kPlayer);
+  EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
+  const Lines& err = run.ErrLines();
+  ASSERT_EQ(err.size(), 1u) << ::testing::PrintToString(err);
+  EXPECT_EQ(err[0].substr(0, GetParam().line.size()), GetParam().line);
+  EXPECT_EQ(run.OutLines(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsAPlayer, MissingPermissionTest,
+    ::testing::Values(PermissionCase{"keyboards", 0666,
+                                     "keyforker: cannot read the keyboards in /dev/input (permission denied): join "
+                                     "the \"input\" group (or install dist/60-keyforker.rules)"},
+                      PermissionCase{"uinput", 0600, "keyforker: cannot write to /dev/uinput ("}),
+    [](const ::testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.what); });
+
+TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
+  VirtualKeyboard readable("Test keyboard 1"), unreadable("Test keyboard 2");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node(readable.Node(), 0644);
+  SettingsFile settings(GameSettings(false));
+  run_ = std::make_unique<ProgramRun>(ProgramPath(), Lines{settings.Path()}, kPlayer);
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
+  AwaitPrompt(1);
+  // Were the second keyboard read, its RETURN would claim it for player 1,
+  // and once player 1 has the first, its W would be player 2's.
+  unreadable.Tap(KEY_ENTER);
+  Claim(readable, 0);
+  unreadable.Tap(KEY_W);
+  readable.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+  EXPECT_EQ(run_->ErrLines(), Lines{});
+}
+
+TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(false));
+  Start({settings.Path()});
+  AwaitPrompt(1);
+  ProgramRun second(ProgramPath(), {settings.Path()});
+  EXPECT_EQ(second.WaitForExit(5s), std::optional<int>(0));
+  EXPECT_EQ(second.OutLines(), Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + "."});
+  EXPECT_EQ(second.ErrLines(), Lines{});
+  Claim(one, 0);
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+class EndingSignalTest : public KeyforkerVmTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, ReleasesEveryHeldKeyRemovesItsKeyboardAndEndsWith0) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  SettingsFile settings(GameSettings(false));
+  Start({settings.Path()});
+  AwaitPrompt(1);
+  Claim(one, 0);
+  one.Press(KEY_W);
+  one.Press(KEY_D);
+  two.Press(KEY_S);
+  two.Tap(KEY_A);
+  EXPECT_EQ(Emitted(5).size(), 5u);
+  Events released = Finish(GetParam());
+  std::sort(released.begin(), released.end(), [](KeyEvent a, KeyEvent b) { return a.code < b.code; });
+  EXPECT_EQ(released, (Events{{KEY_K, 0}, {KEY_KP8, 0}, {KEY_KP6, 0}}));
+  EXPECT_EQ(run_->OutLines().back(), prompt::kDone) << "nothing printed at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(IntTermHup, EndingSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+}  // namespace
