@@ -79,3 +79,38 @@ boot_vm() {  # boot_vm <initrd> <log> <seconds>
   status="${PIPESTATUS[0]}"
   return "$status"
 }
+
+# Builds the program and the programs that run beside it in the test machine
+# into <build-dir> (a Release tree of its own).
+build_vm_programs() {  # build_vm_programs <build-dir>
+  local root dir="$1"
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  mkdir -p "$dir"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_VM_TESTS=ON \
+    >"$dir/configure.log" 2>&1 &&
+    cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || {
+      tail -30 "$dir/configure.log" "$dir/build.log"; return 1; }
+  [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
+}
+
+# Puts the program, with its shared libraries, at /bin/keyforker in <stage>.
+stage_program() {  # stage_program <build-dir> <stage>
+  mkdir -p "$2/bin"
+  cp "$1/linux/keyforker" "$2/bin/keyforker"
+  copy_shared_libraries "$2" "$1/linux/keyforker"
+}
+
+# Counts a suite's results from the serial log of its boot: sets vm_passed
+# and vm_failed from GoogleTest's summary; a boot that ends without one
+# counts as one failure.
+count_vm_results() {  # count_vm_results <log>
+  local log="$1"
+  vm_passed="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$log" | tail -1)"
+  vm_failed="$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$log" | tail -1)"
+  if ! grep -q '^\[==========\] [0-9]* tests\? from .* ran\.' "$log"; then
+    vm_passed="${vm_passed:-0}"; vm_failed=$(( ${vm_failed:-0} + 1 ))
+    echo "the suite did not finish in the virtual machine" >&2
+    return
+  fi
+  vm_passed="${vm_passed:-0}"; vm_failed="${vm_failed:-0}"
+}

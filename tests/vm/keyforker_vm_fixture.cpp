@@ -44,6 +44,15 @@ void KeyforkerVmTest::Claim(VirtualKeyboard& keyboard, int nextPrompt, int code)
   AwaitPrompt(nextPrompt);
 }
 
+void KeyforkerVmTest::StartAndClaim(const std::vector<std::string>& args,
+                                    const std::vector<VirtualKeyboard*>& players) {
+  ASSERT_NO_FATAL_FAILURE(Start(args));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  for (size_t i = 0; i < players.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Claim(*players[i], i + 1 < players.size() ? 2 : 0));
+  }
+}
+
 std::vector<KeyEvent> KeyforkerVmTest::Finish(int signal) {
   run_->Signal(signal);
   const std::optional<int> code = run_->WaitForExit(5s);

@@ -50,7 +50,8 @@ class SettingsFile {
 std::string GameSettings(bool askPlayer2);
 
 // One run of the program with its virtual keyboard recorded from "init"
-// on.
+// on. The steps that wait for the program fail fatally: call them inside
+// ASSERT_NO_FATAL_FAILURE.
 class KeyforkerVmTest : public ::testing::Test {
  protected:
   // Starts the program (with `args`), waits for "init" and opens the
@@ -62,6 +63,9 @@ class KeyforkerVmTest : public ::testing::Test {
   // Press and release RETURN on `keyboard`, the keyboard then belongs to
   // the next player, and the next prompt comes.
   void Claim(VirtualKeyboard& keyboard, int nextPrompt, int code = KEY_ENTER);
+  // Start, the prompt for player 1, then RETURN on each keyboard in turn
+  // (player 1's, then player 2's when there are two) up to the closing line.
+  void StartAndClaim(const std::vector<std::string>& args, const std::vector<VirtualKeyboard*>& players);
 
   // The next `count` key events of the program's keyboard.
   std::vector<KeyEvent> Emitted(size_t count) { return output_.Take(count, 2s); }

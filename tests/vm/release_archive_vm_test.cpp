@@ -64,9 +64,9 @@ TEST_F(ReleaseArchiveTest, HoldsOneFolderWhoseProgramRunsWithTheSampleSettingsBe
   ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
   // The sample asks for player 2 and sends Keypad 8 for player 1's W, I for
   // player 2's.
-  AwaitPrompt(1);
-  Claim(one, 2);
-  Claim(two, 0);
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 2));
+  ASSERT_NO_FATAL_FAILURE(Claim(two, 0));
   one.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
   two.Tap(KEY_W);

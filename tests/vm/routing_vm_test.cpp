@@ -25,10 +25,7 @@ using RoutingTest = KeyforkerVmTest;
 TEST_F(RoutingTest, EachClaimedKeyboardGoesThroughItsPlayersTableAndAThirdIsLeftAlone) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2"), three("Test keyboard 3");
   SettingsFile settings(GameSettings(true));
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 2);
-  Claim(two, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one, &two}));
 
   // Player 1's W is Keypad 8, player 2's W is I; the third keyboard's W and
   // an unmapped key come to nothing, as the next mapped key shows.
@@ -52,9 +49,7 @@ TEST_F(RoutingTest, EachClaimedKeyboardGoesThroughItsPlayersTableAndAThirdIsLeft
 TEST_F(RoutingTest, WithoutAskingPlayer2EveryOtherKeyboardIsPlayer2sIncludingOnePluggedInLater) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   SettingsFile settings(GameSettings(false));
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
   EXPECT_EQ(run_->OutLines(),
             (std::vector<std::string>{prompt::kInit, prompt::kPress, prompt::kPlayer1, prompt::kDone}));
 
@@ -72,14 +67,14 @@ TEST_F(RoutingTest, WithoutAskingPlayer2EveryOtherKeyboardIsPlayer2sIncludingOne
 TEST_F(RoutingTest, KeysBeforeThePromptCountForNothing) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   SettingsFile settings(GameSettings(true));
-  Start({settings.Path()});
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
   // "init" shows with the keyboards open: a RETURN now claims nothing, and
   // a W held from now on sends nothing, not even when let go later.
   one.Tap(KEY_ENTER);
   one.Press(KEY_W);
-  AwaitPrompt(1);
-  Claim(two, 2);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(two, 2));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
   one.Release(KEY_W);
   two.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)})) << "the keyboard claimed second is player 1's";
@@ -94,10 +89,10 @@ TEST_F(RoutingTest, KeypadEnterClaimsAsTheBigOneDoesAndEnterIsAKeyLikeAnyOtherAf
       "[settings]\naskplayer2=1\n"
       "[player1]\n13=0x41\n0x57=0x68\n"
       "[player2]\n65=74\n");
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 2, KEY_KPENTER);
-  Claim(two, 0, KEY_ENTER);
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 2, KEY_KPENTER));
+  ASSERT_NO_FATAL_FAILURE(Claim(two, 0, KEY_ENTER));
   one.Tap(KEY_KPENTER);
   one.Tap(KEY_W);
   Events emitted = Emitted(4);
@@ -110,12 +105,12 @@ TEST_F(RoutingTest, KeypadEnterClaimsAsTheBigOneDoesAndEnterIsAKeyLikeAnyOtherAf
 TEST_F(RoutingTest, AKeyboardPluggedInLaterCanBeClaimedByPlayer2) {
   VirtualKeyboard one("Test keyboard 1");
   SettingsFile settings(GameSettings(true));
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 2);
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 2));
   VirtualKeyboard two("Test keyboard 2");
   ASSERT_TRUE(run_->WaitUntilOpen(two.Node(), 3s)) << "the new keyboard was not opened";
-  Claim(two, 0);
+  ASSERT_NO_FATAL_FAILURE(Claim(two, 0));
   two.Tap(KEY_SPACE);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_U), Up(KEY_U)}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
@@ -125,10 +120,10 @@ TEST_F(RoutingTest, AKeyboardUnpluggedWhileHoldingAMappedKeyHasItsTargetReleased
   VirtualKeyboard one("Test keyboard 1");
   auto two = std::make_unique<VirtualKeyboard>("Test keyboard 2");
   SettingsFile settings(GameSettings(true));
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 2);
-  Claim(*two, 0);
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 2));
+  ASSERT_NO_FATAL_FAILURE(Claim(*two, 0));
   two->Press(KEY_W);
   two->Press(KEY_A);
   one.Press(KEY_D);
@@ -149,9 +144,7 @@ TEST_F(RoutingTest, AKeyboardUnpluggedWhileHoldingAMappedKeyHasItsTargetReleased
 TEST_F(RoutingTest, AutoRepeatOfAMappedKeyRepeatsItsTarget) {
   VirtualKeyboard one("Test keyboard 1");
   SettingsFile settings(GameSettings(false));
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
   one.Press(KEY_A);
   one.Repeat(KEY_A);
   one.Repeat(KEY_A);
@@ -168,10 +161,7 @@ TEST_F(RoutingTest, ATargetSharedByTwoKeysGoesUpWithItsLastHolder) {
       "[settings]\naskplayer2=1\n"
       "[player1]\n0x57=0x68\n0x26=0x68\n"  // W and Up -> Keypad 8
       "[player2]\n0x57=0x68\n");           // and player 2's W too
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 2);
-  Claim(two, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one, &two}));
   one.Press(KEY_W);
   one.Press(KEY_UP);
   two.Press(KEY_W);
@@ -190,6 +180,8 @@ struct ModifierCase {
   int target;
 };
 
+void PrintTo(const ModifierCase& c, std::ostream* os) { *os << "typed " << c.typed << ", sent " << c.target; }
+
 class MappedModifierTest : public KeyforkerVmTest, public ::testing::WithParamInterface<ModifierCase> {};
 
 TEST_P(MappedModifierTest, SendsItsTargetAndNothingForTheModifierItself) {
@@ -197,9 +189,7 @@ TEST_P(MappedModifierTest, SendsItsTargetAndNothingForTheModifierItself) {
   SettingsFile settings(
       "[settings]\naskplayer2=0\n"
       "[player1]\n16=0x60\n17=0xA1\n");  // Shift -> Keypad 0, Control -> right Shift
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
   one.Press(GetParam().typed);
   one.Repeat(GetParam().typed);
   one.Release(GetParam().typed);
@@ -220,9 +210,7 @@ TEST_F(RoutingTest, ItsOwnKeyboardIsNeverReadBack) {
       "[settings]\naskplayer2=0\n"
       "[player1]\n0x57=0x49\n0x49=0x57\n"
       "[player2]\n0x57=0x49\n0x49=0x57\n");
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
   one.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_I), Up(KEY_I)}));
   EXPECT_EQ(output_.Drain(300ms), Events{});

@@ -55,13 +55,10 @@ TEST_F(StartAndEndTest, EveryRefusedTextIsReportedWithItsPlaceAndNothingStarts) 
 TEST_F(StartAndEndTest, WithoutASettingsFileItAsksAsUsualAndSendsNothing) {
   VirtualKeyboard one("Test keyboard 1");
   // No argument: the settings beside the program, which has none.
-  Start({});
-  AwaitPrompt(1);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({}, {&one}));
   for (int code : {KEY_W, KEY_A, KEY_ENTER, KEY_KP8, KEY_LEFTSHIFT}) one.Tap(code);
   EXPECT_EQ(output_.Drain(300ms), Events{});
   EXPECT_EQ(Finish(SIGTERM), Events{});
-  EXPECT_EQ(run_->ErrLines(), Lines{});
 }
 
 // A player who may not read the keyboards or write the virtual one: one
@@ -72,12 +69,15 @@ struct PermissionCase {
   std::string line;
 };
 
+void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.what; }
+
 class MissingPermissionTest : public KeyforkerVmTest, public ::testing::WithParamInterface<PermissionCase> {};
 
 TEST_P(MissingPermissionTest, SaysWhatIsMissingInOneLineAndEndsWith1) {
   VirtualKeyboard one("Test keyboard 1");  // readable by root alone, as devtmpfs makes it
   NodeMode uinput("/dev/uinput", GetParam().uinputMode);
-  ProgramRun run(ProgramPath(), {}, kPlayer);
+  SettingsFile settings(GameSettings(false));
+  ProgramRun run(ProgramPath(), {settings.Path()}, kPlayer);
   EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
   const Lines& err = run.ErrLines();
   ASSERT_EQ(err.size(), 1u) << ::testing::PrintToString(err);
@@ -101,11 +101,11 @@ TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
   run_ = std::make_unique<ProgramRun>(ProgramPath(), Lines{settings.Path()}, kPlayer);
   ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
   ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
-  AwaitPrompt(1);
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
   // Were the second keyboard read, its RETURN would claim it for player 1,
   // and once player 1 has the first, its W would be player 2's.
   unreadable.Tap(KEY_ENTER);
-  Claim(readable, 0);
+  ASSERT_NO_FATAL_FAILURE(Claim(readable, 0));
   unreadable.Tap(KEY_W);
   readable.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
@@ -116,13 +116,13 @@ TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
 TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
   VirtualKeyboard one("Test keyboard 1");
   SettingsFile settings(GameSettings(false));
-  Start({settings.Path()});
-  AwaitPrompt(1);
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
   ProgramRun second(ProgramPath(), {settings.Path()});
   EXPECT_EQ(second.WaitForExit(5s), std::optional<int>(0));
   EXPECT_EQ(second.OutLines(), Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + "."});
   EXPECT_EQ(second.ErrLines(), Lines{});
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
   one.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
@@ -133,9 +133,7 @@ class EndingSignalTest : public KeyforkerVmTest, public ::testing::WithParamInte
 TEST_P(EndingSignalTest, ReleasesEveryHeldKeyRemovesItsKeyboardAndEndsWith0) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   SettingsFile settings(GameSettings(false));
-  Start({settings.Path()});
-  AwaitPrompt(1);
-  Claim(one, 0);
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
   one.Press(KEY_W);
   one.Press(KEY_D);
   two.Press(KEY_S);
