@@ -27,8 +27,14 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
     } else {
       options.What = ProgramOptions::Action::Refuse;
       const std::string given = argv[optind - 1];
-      options.Problem = given.rfind("--", 0) == 0 ? "unrecognized option '" + given + "'"
-                                                  : "invalid option -- '" + std::string(1, char(optopt)) + "'";
+      if (given.rfind("--", 0) != 0) {
+        options.Problem = "invalid option -- '" + std::string(1, char(optopt)) + "'";
+      } else if (optopt != 0) {
+        // A known long option given a value.
+        options.Problem = "option '" + given.substr(0, given.find('=')) + "' doesn't allow an argument";
+      } else {
+        options.Problem = "unrecognized option '" + given + "'";
+      }
       return options;
     }
   }
