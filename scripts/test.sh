@@ -53,6 +53,9 @@ fi
 step "benchmarks"
 if build_tree "$build/bench" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_BENCHMARKS=ON; then
   "$build/bench/bench/routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^(BM_|-)' || true
+  if [[ -x "$build/bench/bench/linux_routing_bench" ]]; then
+    "$build/bench/bench/linux_routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^BM_' || true
+  fi
 else
   tail -30 "$build/bench.build.log"; failed=$((failed + 1)); problems+=("benchmark build failed")
 fi
