@@ -142,8 +142,12 @@ std::vector<KeyEvent> KeyRecorder::Take(size_t count, std::chrono::milliseconds 
   return events;
 }
 
-std::vector<KeyEvent> KeyRecorder::Drain(std::chrono::milliseconds quiet) {
+std::vector<KeyEvent> KeyRecorder::Drain(std::chrono::milliseconds quiet, size_t limit) {
   std::vector<KeyEvent> events;
-  while (auto event = Next(quiet)) events.push_back(*event);
+  while (events.size() < limit) {
+    auto event = Next(quiet);
+    if (!event) break;
+    events.push_back(*event);
+  }
   return events;
 }

@@ -42,8 +42,9 @@ class KeyRecorder {
   // The next `count` key events (fewer when they stop coming).
   std::vector<KeyEvent> Take(size_t count, std::chrono::milliseconds timeout);
   // Everything that comes until the device goes away or nothing more has
-  // come for `quiet`.
-  std::vector<KeyEvent> Drain(std::chrono::milliseconds quiet);
+  // come for `quiet`; at most `limit` events, so that a device that sends
+  // without end (a program that reads its own keys) cannot hold a test.
+  std::vector<KeyEvent> Drain(std::chrono::milliseconds quiet, size_t limit = 1000);
   // The kernel's time of the last event Next() returned, in nanoseconds of
   // CLOCK_MONOTONIC.
   int64_t Stamp() const { return stamp_; }
