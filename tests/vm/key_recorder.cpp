@@ -61,6 +61,8 @@ void KeyRecorder::Close() {
   events_.clear();
   gone_ = false;
   stop_ = false;
+  keysInReport_ = 0;
+  crowdedReports_ = 0;
 }
 
 bool KeyRecorder::Open(const std::string& name, std::chrono::milliseconds timeout, int vendor, int product) {
@@ -106,7 +108,12 @@ void KeyRecorder::Read() {
     std::lock_guard<std::mutex> lock(mutex_);
     for (size_t i = 0; i < static_cast<size_t>(n) / sizeof batch[0]; ++i) {
       const input_event& e = batch[i];
+      if (e.type == EV_SYN && e.code == SYN_REPORT) {
+        if (keysInReport_ > 1) ++crowdedReports_;
+        keysInReport_ = 0;
+      }
       if (e.type != EV_KEY) continue;
+      ++keysInReport_;
       events_.push_back({{e.code, e.value},
                          static_cast<int64_t>(e.input_event_sec) * 1000000000 +
                              static_cast<int64_t>(e.input_event_usec) * 1000});
@@ -123,6 +130,11 @@ std::optional<KeyEvent> KeyRecorder::Next(std::chrono::milliseconds timeout) {
   events_.pop_front();
   stamp_ = next.stamp;
   return next.event;
+}
+
+int KeyRecorder::CrowdedReports() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return crowdedReports_;
 }
 
 bool KeyRecorder::Gone() {

@@ -50,6 +50,11 @@ class KeyRecorder {
   int64_t Stamp() const { return stamp_; }
   // Whether the device went away and every event it sent has been taken.
   bool Gone();
+  // How many of the device's reports (events up to a SYN_REPORT) held more
+  // than one key event. The kernel releases the keys of a device that goes
+  // away in one report; a program that releases its keys itself sends each
+  // with a report of its own.
+  int CrowdedReports();
 
  private:
   struct Stamped {
@@ -68,6 +73,8 @@ class KeyRecorder {
   std::deque<Stamped> events_;
   bool gone_ = false;
   bool stop_ = false;
+  int keysInReport_ = 0;
+  int crowdedReports_ = 0;
 };
 
 // The node of the evdev device of that name, or "" when there is none.

@@ -59,6 +59,10 @@ std::vector<KeyEvent> KeyforkerVmTest::Finish(int signal) {
   EXPECT_EQ(code, std::optional<int>(0)) << "exit code after signal " << signal;
   std::vector<KeyEvent> rest = output_.Drain(1s);
   EXPECT_TRUE(output_.Gone()) << "the virtual keyboard is still there after the end";
+  // Releases that the kernel made when the device went away would come in
+  // one report: the program is to release its keys itself, each with a
+  // report of its own.
+  EXPECT_EQ(output_.CrowdedReports(), 0) << "key events sent without a SYN_REPORT of their own";
   return rest;
 }
 

@@ -69,8 +69,9 @@ class KeyforkerVmTest : public ::testing::Test {
 
   // The next `count` key events of the program's keyboard.
   std::vector<KeyEvent> Emitted(size_t count) { return output_.Take(count, 2s); }
-  // Ends the run with `signal`, expects exit code 0, and returns what the
-  // virtual keyboard sent from then until it went away.
+  // Ends the run with `signal`, expects exit code 0 and every key event of
+  // the run in a report of its own, and returns what the virtual keyboard
+  // sent from then until it went away.
   std::vector<KeyEvent> Finish(int signal);
 
   std::unique_ptr<ProgramRun> run_;

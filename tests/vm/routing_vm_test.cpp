@@ -126,10 +126,14 @@ TEST_F(RoutingTest, AKeyboardUnpluggedWhileHoldingAMappedKeyHasItsTargetReleased
   ASSERT_NO_FATAL_FAILURE(Claim(*two, 0));
   two->Press(KEY_W);
   two->Press(KEY_A);
+  // A key whose press the kernel never passed on as such, only its repeat
+  // (as after events lost to a full buffer): the kernel makes no release for
+  // it when the keyboard goes, so only the program's own account frees L.
+  two->Repeat(KEY_D);
   one.Press(KEY_D);
-  EXPECT_EQ(Sorted(Emitted(3)), Sorted({Down(KEY_I), Down(KEY_J), Down(KEY_KP6)}));
+  EXPECT_EQ(Sorted(Emitted(4)), Sorted({Down(KEY_I), Down(KEY_J), Down(KEY_L), Down(KEY_KP6)}));
   two.reset();
-  EXPECT_EQ(Sorted(Emitted(2)), Sorted({Up(KEY_I), Up(KEY_J)})) << "only the unplugged keyboard's targets";
+  EXPECT_EQ(Sorted(Emitted(3)), Sorted({Up(KEY_I), Up(KEY_J), Up(KEY_L)})) << "only the unplugged keyboard's targets";
 
   // Plugged in again it is a keyboard nobody claimed: with player 2 asked
   // for, its keys are not translated.
@@ -159,7 +163,7 @@ TEST_F(RoutingTest, ATargetSharedByTwoKeysGoesUpWithItsLastHolder) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   SettingsFile settings(
       "[settings]\naskplayer2=1\n"
-      "[player1]\n0x57=0x68\n0x26=0x68\n"  // W and Up -> Keypad 8
+      "[player1]\n0x57=0x68\n0x26=0x68\n0x41=0x64\n"  // W and Up -> Keypad 8, A -> Keypad 4
       "[player2]\n0x57=0x68\n");           // and player 2's W too
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one, &two}));
   one.Press(KEY_W);
@@ -168,8 +172,10 @@ TEST_F(RoutingTest, ATargetSharedByTwoKeysGoesUpWithItsLastHolder) {
   EXPECT_EQ(Emitted(3), (Events{Down(KEY_KP8), Again(KEY_KP8), Again(KEY_KP8)}));
   one.Release(KEY_W);
   two.Release(KEY_W);
+  one.Tap(KEY_A);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP4), Up(KEY_KP4)})) << "released before its last holder let go";
   one.Release(KEY_UP);
-  EXPECT_EQ(Emitted(1), (Events{Up(KEY_KP8)})) << "released before its last holder let go";
+  EXPECT_EQ(Emitted(1), (Events{Up(KEY_KP8)}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
