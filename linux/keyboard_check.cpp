@@ -2,7 +2,12 @@
 
 #include <libevdev/libevdev.h>
 
+#include "uinput_keyboard.h"
+
 bool CountsAsKeyboard(const libevdev* device) {
+  if (libevdev_get_id_bustype(device) == BUS_VIRTUAL && libevdev_get_id_vendor(device) == UinputKeyboard::Vendor &&
+      libevdev_get_id_product(device) == UinputKeyboard::Product)
+    return false;
   if (!libevdev_has_event_type(device, EV_KEY)) return false;
   if (!libevdev_has_event_code(device, EV_KEY, KEY_ENTER)) return false;
   // The letter codes are not in alphabetical order: they follow the rows.

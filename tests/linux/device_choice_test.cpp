@@ -14,10 +14,15 @@
 
 namespace {
 
+struct DeviceId {
+  int Bus, Vendor, Product;
+};
+
 struct DeviceCase {
   std::string Name;
   std::vector<unsigned> Keys;
   bool Keyboard;
+  DeviceId Id = {BUS_USB, 0x046D, 0xC31C};
 };
 
 void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.Name; }
@@ -46,6 +51,10 @@ const std::vector<DeviceCase> DeviceCases = {
     {"Keypad", {KEY_KP0, KEY_KP1, KEY_KPENTER, KEY_NUMLOCK}, false},
     {"Mouse", {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, false},
     {"NoKeysAtAll", {}, false},
+    // The keyboard of another copy, another user's.
+    {"KeyforkersOwnKeyboard", With(Letters(), {KEY_ENTER}), false, {BUS_VIRTUAL, 0x4B46, 0x0001}},
+    {"OtherVirtualKeyboard", With(Letters(), {KEY_ENTER}), true, {BUS_VIRTUAL, 0x4B46, 0x0002}},
+    {"SameIdsOnAnotherBus", With(Letters(), {KEY_ENTER}), true, {BUS_USB, 0x4B46, 0x0001}},
 };
 
 class KeyboardCheck : public ::testing::TestWithParam<DeviceCase> {};
@@ -55,6 +64,9 @@ TEST_P(KeyboardCheck, TellsKeyboardsFromOtherDevices) {
   const DeviceCase& c = GetParam();
   const std::unique_ptr<libevdev, void (*)(libevdev*)> device(libevdev_new(), libevdev_free);
   libevdev_enable_event_type(device.get(), EV_SYN);
+  libevdev_set_id_bustype(device.get(), c.Id.Bus);
+  libevdev_set_id_vendor(device.get(), c.Id.Vendor);
+  libevdev_set_id_product(device.get(), c.Id.Product);
   for (const unsigned key : c.Keys) libevdev_enable_event_code(device.get(), EV_KEY, key, nullptr);
   EXPECT_EQ(CountsAsKeyboard(device.get()), c.Keyboard);
 }
