@@ -5,15 +5,25 @@
 
 vm_cache="${KF_VM_CACHE:-/var/cache/keyforker-vm}"
 
+# The versioned kernel package that linux-image-amd64 depends on.
+kernel_package() {
+  apt-cache depends linux-image-amd64 2>/dev/null |
+    sed -nE 's/^ *Depends: (linux-image-[0-9][^ ]*)$/\1/p' | head -1
+}
+
 # Sets vm_kernel (the vmlinuz) and vm_modules (its lib/modules/<version>),
-# downloading the kernel package that linux-image-amd64 names when this
-# machine has not unpacked it yet.
+# downloading the kernel package when this machine has not unpacked it yet.
+# Only the kernel and the two input modules are kept.
 fetch_vm_kernel() {
   local package version dir
-  package="$(apt-cache depends linux-image-amd64 2>/dev/null |
-             sed -nE 's/^ *Depends: (linux-image-[0-9][^ ]*)$/\1/p' | head -1)"
+  package="$(kernel_package)"
   if [[ -z "$package" ]]; then
-    echo "cannot tell which kernel package linux-image-amd64 depends on (apt-get update?)" >&2
+    # A machine whose package lists were never fetched.
+    apt-get update -qq >/dev/null 2>&1
+    package="$(kernel_package)"
+  fi
+  if [[ -z "$package" ]]; then
+    echo "cannot tell which kernel package linux-image-amd64 depends on" >&2
     return 1
   fi
   version="${package#linux-image-}"
@@ -25,12 +35,21 @@ fetch_vm_kernel() {
     # apt-get download writes into the current folder and drops privileges
     # to _apt, which must be able to write there.
     chmod 755 "$work"
-    if ! (cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1 && dpkg -x ./*.deb unpacked); then
+    # Stale package lists name a version the mirror no longer has: fetch
+    # them anew and try once more.
+    if ! (cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1 ||
+          { apt-get update -qq >/dev/null 2>&1 && apt-get download -qq "$package" >/dev/null 2>&1; }) ||
+       ! (cd "$work" && dpkg -x ./*.deb unpacked); then
       echo "could not download or unpack $package" >&2
       rm -rf "$work"; return 1
     fi
+    local kept="$work/kept" input="lib/modules/$version/kernel/drivers/input"
+    mkdir -p "$kept/boot" "$kept/$input/misc" &&
+      mv "$work/unpacked/boot/vmlinuz-$version" "$kept/boot/" &&
+      mv "$work/unpacked/$input/evdev.ko" "$kept/$input/" &&
+      mv "$work/unpacked/$input/misc/uinput.ko" "$kept/$input/misc/" || { rm -rf "$work"; return 1; }
     rm -rf "$dir"
-    mv "$work/unpacked" "$dir" && rm -rf "$work" || return 1
+    mv "$kept" "$dir" && rm -rf "$work" || return 1
   fi
   vm_kernel="$dir/boot/vmlinuz-$version"
   vm_modules="$dir/lib/modules/$version"

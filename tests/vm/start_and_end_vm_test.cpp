@@ -1,9 +1,11 @@
 // How a run begins and ends: refused settings, no settings, missing
-// permissions, a second copy, and the signals that end it.
+// permissions or uinput, a second copy, and the signals that end it.
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 
 #include "keyforker_vm_fixture.h"
 
@@ -61,21 +63,38 @@ TEST_F(StartAndEndTest, WithoutASettingsFileItAsksAsUsualAndSendsNothing) {
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
-// A player who may not read the keyboards or write the virtual one: one
-// line naming what is missing, and nothing started.
-struct PermissionCase {
+// Moves a device node away for the life of the object, as if its driver
+// were not loaded.
+class NodeAway {
+ public:
+  explicit NodeAway(const std::string& path) : path_(path) { rename(path.c_str(), (path + ".away").c_str()); }
+  ~NodeAway() { rename((path_ + ".away").c_str(), path_.c_str()); }
+  NodeAway(const NodeAway&) = delete;
+  NodeAway& operator=(const NodeAway&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// A player who may not read the keyboards or write the virtual one, or a
+// kernel without uinput: one line naming what is missing, and nothing
+// started.
+struct MissingCase {
   const char* what;
   mode_t uinputMode;
+  bool uinputAway;
   std::string line;
 };
 
-void PrintTo(const PermissionCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
 
-class MissingPermissionTest : public KeyforkerVmTest, public ::testing::WithParamInterface<PermissionCase> {};
+class MissingPermissionTest : public KeyforkerVmTest, public ::testing::WithParamInterface<MissingCase> {};
 
 TEST_P(MissingPermissionTest, SaysWhatIsMissingInOneLineAndEndsWith1) {
   VirtualKeyboard one("Test keyboard 1");  // readable by root alone, as devtmpfs makes it
   NodeMode uinput("/dev/uinput", GetParam().uinputMode);
+  std::optional<NodeAway> away;
+  if (GetParam().uinputAway) away.emplace("/dev/uinput");
   SettingsFile settings(GameSettings(false));
   ProgramRun run(ProgramPath(), {settings.Path()}, kPlayer);
   EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
@@ -87,11 +106,13 @@ TEST_P(MissingPermissionTest, SaysWhatIsMissingInOneLineAndEndsWith1) {
 
 INSTANTIATE_TEST_SUITE_P(
     AsAPlayer, MissingPermissionTest,
-    ::testing::Values(PermissionCase{"keyboards", 0666,
-                                     "keyforker: cannot read the keyboards in /dev/input (permission denied): join "
-                                     "the \"input\" group (or install dist/60-keyforker.rules)"},
-                      PermissionCase{"uinput", 0600, "keyforker: cannot write to /dev/uinput ("}),
-    [](const ::testing::TestParamInfo<PermissionCase>& info) { return std::string(info.param.what); });
+    ::testing::Values(MissingCase{"keyboards", 0666, false,
+                                  "keyforker: cannot read the keyboards in /dev/input (permission denied): join "
+                                  "the \"input\" group (or install dist/60-keyforker.rules)"},
+                      MissingCase{"uinput", 0600, false, "keyforker: cannot write to /dev/uinput ("},
+                      MissingCase{"no_uinput", 0666, true,
+                                  "keyforker: /dev/uinput is missing: load the uinput module (modprobe uinput)"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
 
 TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
   VirtualKeyboard readable("Test keyboard 1"), unreadable("Test keyboard 2");
