@@ -1,6 +1,7 @@
 // The floor the Linux program's latency is set beside: reads one evdev
 // device and writes each of its key events, with a SYN_REPORT, to a uinput
-// keyboard of its own ("Evdev echo"). Nothing else: no tables, no library.
+// device of its own ("Evdev echo") with the same keys. Nothing else: no
+// tables, no library.
 // Usage: evdev_echo /dev/input/eventN
 #include <fcntl.h>
 #include <linux/uinput.h>
@@ -21,8 +22,14 @@ int main(int argc, char** argv) {
     std::perror("evdev_echo: open");
     return 1;
   }
+  // The echo has the keys of its source, no more: a source that is no
+  // keyboard (no RETURN) makes an echo that is none either.
+  unsigned char keys[KEY_MAX / 8 + 1] = {};
+  ioctl(in, EVIOCGBIT(EV_KEY, sizeof keys), keys);
   ioctl(out, UI_SET_EVBIT, EV_KEY);
-  for (int code = KEY_ESC; code <= KEY_MICMUTE; ++code) ioctl(out, UI_SET_KEYBIT, code);
+  for (int code = 0; code <= KEY_MAX; ++code) {
+    if (keys[code / 8] & (1 << (code % 8))) ioctl(out, UI_SET_KEYBIT, code);
+  }
   uinput_setup setup{};
   setup.id.bustype = BUS_VIRTUAL;
   std::strncpy(setup.name, "Evdev echo", UINPUT_MAX_NAME_SIZE - 1);

@@ -25,5 +25,6 @@ log="$build/figures.serial.log"
 echo "booting the test machine (log: $log)"
 boot_vm "$build/figures.initrd.gz" "$log" "${KF_VM_TIMEOUT:-600}"
 status=$?
-grep -E '^(latency|idle|soak)' "$log"
+# The console's first line may begin with the firmware's terminal codes.
+sed -nE 's/^.*((latency|idle|soak)[ :].*)$/\1/p' "$log"
 [[ $status -eq 0 ]] && grep -q '^soak: resident' "$log"

@@ -108,35 +108,30 @@ long CpuTicks(pid_t pid) {
 }
 
 void Latency(const std::string& program, const std::string& echo) {
+  // Both run side by side, each reading a device of its own (the echo's has
+  // no RETURN, so the program leaves it alone), and the keys alternate
+  // between them: neither wakes for the other's keys, and whatever else
+  // the machine does hits both alike.
   VirtualKeyboard player1("Test keyboard 1");
+  VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
+  Keyforker k;
+  if (!StartKeyforker(program, k, player1)) return;
+  ProgramRun echoRun(echo, {echoed.Node()});
+  KeyRecorder echoOutput;
+  if (!echoOutput.Open("Evdev echo", 3s)) {
+    std::fprintf(stderr, "the echo did not start\n");
+    return;
+  }
   std::vector<double> ours, bare;
-  int missing = 0;
-  // Alternating blocks, each program alone on the machine while measured,
-  // so that neither pays for the other and drift hits both alike.
-  for (int block = 0; block < 5; ++block) {
-    {
-      Keyforker k;
-      if (!StartKeyforker(program, k, player1)) return;
-      for (int i = 0; i < 100; ++i) {
-        Type(player1, k.output, kTyped[i % 5], 1, ours);
-        Type(player1, k.output, kTyped[i % 5], 0, ours);
-      }
-      Stop(*k.run);
-    }
-    {
-      ProgramRun run(echo, {player1.Node()});
-      KeyRecorder output;
-      if (!output.Open("Evdev echo", 3s)) {
-        std::fprintf(stderr, "the echo did not start\n");
-        return;
-      }
-      for (int i = 0; i < 100; ++i) {
-        Type(player1, output, kTyped[i % 5], 1, bare);
-        Type(player1, output, kTyped[i % 5], 0, bare);
-      }
-      Stop(run);
+  for (int i = 0; i < 1000; ++i) {
+    for (int value : {1, 0}) {
+      Type(player1, k.output, kTyped[i % 5], value, ours);
+      Type(echoed, echoOutput, kTyped[i % 5], value, bare);
     }
   }
+  Stop(echoRun);
+  Stop(*k.run);
+  int missing = 0;
   for (auto* v : {&ours, &bare}) {
     missing += static_cast<int>(std::count(v->begin(), v->end(), -1.0));
     v->erase(std::remove(v->begin(), v->end(), -1.0), v->end());

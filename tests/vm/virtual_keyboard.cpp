@@ -32,13 +32,14 @@ std::string EventNodeOf(const std::string& sysname) {
 
 }  // namespace
 
-VirtualKeyboard::VirtualKeyboard(const std::string& name) {
+VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys) {
   fd_ = open("/dev/uinput", O_WRONLY | O_CLOEXEC);
   Check(fd_ >= 0, "open /dev/uinput");
   Check(ioctl(fd_, UI_SET_EVBIT, EV_KEY) == 0, "UI_SET_EVBIT");
   // Every key of a full-size keyboard, so that any test key can be typed and
   // the device looks like a keyboard by every rule.
   for (int code = KEY_ESC; code <= KEY_MICMUTE; ++code) {
+    if (keys == Keys::NoReturn && (code == KEY_ENTER || code == KEY_KPENTER)) continue;
     Check(ioctl(fd_, UI_SET_KEYBIT, code) == 0, "UI_SET_KEYBIT");
   }
   uinput_setup setup{};

@@ -8,7 +8,10 @@
 // unplugs the keyboard.
 class VirtualKeyboard {
  public:
-  explicit VirtualKeyboard(const std::string& name);
+  // Without RETURN the device is a keypad of letters, which the program
+  // does not take for a keyboard and never opens.
+  enum class Keys { Full, NoReturn };
+  explicit VirtualKeyboard(const std::string& name, Keys keys = Keys::Full);
   ~VirtualKeyboard();
   VirtualKeyboard(const VirtualKeyboard&) = delete;
   VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
