@@ -77,7 +77,7 @@ TEST_F(RoutingTest, KeysBeforeThePromptCountForNothing) {
   ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
   one.Release(KEY_W);
   two.Tap(KEY_W);
-  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)})) << "the keyboard claimed second is player 1's";
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)})) << "the first keyboard claimed after the prompt is player 1's";
   one.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_I), Up(KEY_I)}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
