@@ -27,13 +27,14 @@ bool Matches(int fd, const std::string& name, int vendor, int product) {
 
 }  // namespace
 
-std::string FindEventNode(const std::string& name, int vendor, int product) {
+std::string FindEventNode(const std::string& name, int vendor, int product, const std::string& besides) {
   DIR* d = opendir("/dev/input");
   if (d == nullptr) return "";
   std::string found;
   while (dirent* entry = readdir(d)) {
     if (std::strncmp(entry->d_name, "event", 5) != 0) continue;
     const std::string node = std::string("/dev/input/") + entry->d_name;
+    if (node == besides) continue;
     const int fd = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     if (Matches(fd, name, vendor, product)) found = node;
@@ -65,11 +66,12 @@ void KeyRecorder::Close() {
   crowdedReports_ = 0;
 }
 
-bool KeyRecorder::Open(const std::string& name, std::chrono::milliseconds timeout, int vendor, int product) {
+bool KeyRecorder::Open(const std::string& name, std::chrono::milliseconds timeout, int vendor, int product,
+                       const std::string& besides) {
   Close();
   const auto deadline = Clock::now() + timeout;
   for (;;) {
-    const std::string node = FindEventNode(name, vendor, product);
+    const std::string node = FindEventNode(name, vendor, product, besides);
     if (!node.empty()) {
       fd_ = open(node.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
       if (fd_ >= 0) {

@@ -33,8 +33,9 @@ class KeyRecorder {
   KeyRecorder& operator=(const KeyRecorder&) = delete;
 
   // Waits for a device with this name (and, when given, vendor and
-  // product), opens it and starts recording.
-  bool Open(const std::string& name, std::chrono::milliseconds timeout, int vendor = -1, int product = -1);
+  // product) at a node other than `besides`, opens it and starts recording.
+  bool Open(const std::string& name, std::chrono::milliseconds timeout, int vendor = -1, int product = -1,
+            const std::string& besides = "");
   const std::string& Node() const { return node_; }
 
   // The next key event, or nothing when none comes within the timeout.
@@ -78,4 +79,5 @@ class KeyRecorder {
 };
 
 // The node of the evdev device of that name, or "" when there is none.
-std::string FindEventNode(const std::string& name, int vendor = -1, int product = -1);
+std::string FindEventNode(const std::string& name, int vendor = -1, int product = -1,
+                          const std::string& besides = "");
