@@ -2,8 +2,9 @@
 # Installs what is missing, builds every tree and runs every test: native
 # unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzzers, and the same unit tests plus the end-to-end tests cross-built and
-# run under Wine (where this machine can run 32-bit programs). Ends with one
-# line: "N passed, M failed" (", K skipped" when tests could not run here).
+# run under Wine (where this machine can run 32-bit programs), and the Linux
+# program end to end in a virtual machine. Ends with one line:
+# "N passed, M failed" (", K skipped" when tests could not run here).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -54,6 +55,9 @@ fi
 step "benchmarks"
 if build_tree "$build/bench" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_BENCHMARKS=ON; then
   "$build/bench/bench/routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^(BM_|-)' || true
+  if [[ -x "$build/bench/bench/linux_routing_bench" ]]; then
+    "$build/bench/bench/linux_routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^BM_' || true
+  fi
 else
   tail -30 "$build/bench.build.log"; failed=$((failed + 1)); problems+=("benchmark build failed")
 fi
@@ -99,6 +103,20 @@ if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.
 else
   tail -30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null
   failed=$((failed + 1)); problems+=("cross build failed")
+fi
+
+step "Linux end-to-end tests in a virtual machine"
+# One boot runs the whole suite; its cases count one by one, and a boot
+# that fails or hangs counts as one failure.
+vm_log="$build/vm.test.log"
+"$root/scripts/vm-test.sh" "$build/vm" 2>&1 | tee "$vm_log"
+vm_line="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$vm_log" | tail -1)"
+if [[ -z "$vm_line" ]]; then
+  failed=$((failed + 1)); problems+=("virtual machine: no result")
+else
+  read -r vm_pass _ vm_fail _ <<<"$vm_line"
+  passed=$((passed + vm_pass)); failed=$((failed + vm_fail))
+  [[ "$vm_fail" -eq 0 ]] || problems+=("virtual machine: $vm_fail failed")
 fi
 
 echo

@@ -58,8 +58,8 @@ std::vector<std::string> CheckRows(const std::vector<KeyCodeRow>& rows) {
   std::set<std::string> keys, names;
   for (const KeyCodeRow& row : rows) {
     const std::string at = "line " + std::to_string(row.Line) + " (" + row.Key + "): ";
-    if (row.CellCount != 4) {
-      problems.push_back(at + "row has " + std::to_string(row.CellCount) + " cells, not 4");
+    if (row.CellCount != 5) {
+      problems.push_back(at + "row has " + std::to_string(row.CellCount) + " cells, not 5");
       continue;
     }
     uint32_t decimal = 0, hexadecimal = 0;
@@ -131,15 +131,15 @@ struct DriftCase {
 void PrintTo(const DriftCase& c, std::ostream* os) { *os << c.Name; }
 
 const DriftCase DriftCases[] = {
-    {"WrongInBothColumns", "| F1 | VK_F1 | 113 | 0x71 |", "VK_F1 is 112 in the Windows headers"},
-    {"DecimalDiffersFromHexadecimal", "| Up arrow | VK_UP | 38 | 0x27 |",
+    {"WrongInBothColumns", "| F1 | VK_F1 | 113 | 0x71 | KEY_F1 |", "VK_F1 is 112 in the Windows headers"},
+    {"DecimalDiffersFromHexadecimal", "| Up arrow | VK_UP | 38 | 0x27 | KEY_UP |",
      "decimal 38 and hexadecimal 0x27 differ"},
-    {"LetterWithTheWrongCode", "| Q | 'Q' | 80 | 0x50 |", "'Q' is 81 in the Windows headers"},
-    {"NameThatIsNoKey", "| Alt | VK_ALT | 18 | 0x12 |", "'VK_ALT' is no key the test knows"},
-    {"DecimalThatIsNoNumber", "| Tab | VK_TAB | nine | 0x09 |", "decimal 'nine' is no decimal code"},
-    {"HexadecimalWithoutPrefix", "| Tab | VK_TAB | 9 | 09 |", "hexadecimal '09' is no 0x code"},
-    {"RowWithACellMissing", "| Tab | VK_TAB | 9 |", "row has 3 cells, not 4"},
-    {"KeyListedTwice", "| Tab | VK_TAB | 9 | 0x09 |\n| Tab | VK_ESCAPE | 27 | 0x1B |",
+    {"LetterWithTheWrongCode", "| Q | 'Q' | 80 | 0x50 | KEY_Q |", "'Q' is 81 in the Windows headers"},
+    {"NameThatIsNoKey", "| Alt | VK_ALT | 18 | 0x12 | KEY_LEFTALT |", "'VK_ALT' is no key the test knows"},
+    {"DecimalThatIsNoNumber", "| Tab | VK_TAB | nine | 0x09 | KEY_TAB |", "decimal 'nine' is no decimal code"},
+    {"HexadecimalWithoutPrefix", "| Tab | VK_TAB | 9 | 09 | KEY_TAB |", "hexadecimal '09' is no 0x code"},
+    {"RowWithACellMissing", "| Tab | VK_TAB | 9 | 0x09 |", "row has 4 cells, not 5"},
+    {"KeyListedTwice", "| Tab | VK_TAB | 9 | 0x09 | KEY_TAB |\n| Tab | VK_ESCAPE | 27 | 0x1B | KEY_ESC |",
      "key listed twice"},
 };
 
@@ -147,8 +147,8 @@ class KeyCodesPageDrift : public ::testing::TestWithParam<DriftCase> {};
 
 TEST_P(KeyCodesPageDrift, IsReported) {
   const DriftCase& c = GetParam();
-  const std::string page = std::string("| Key | Windows name | Decimal | Hexadecimal |\n"
-                                       "|---|---|---:|---:|\n") + c.Page + "\n";
+  const std::string page = std::string("| Key | Windows name | Decimal | Hexadecimal | Linux code |\n"
+                                       "|---|---|---:|---:|---|\n") + c.Page + "\n";
   const std::vector<std::string> problems = CheckRows(RowsOf(page));
   ASSERT_EQ(problems.size(), 1u) << Joined(problems);
   EXPECT_NE(problems[0].find(c.Expected), std::string::npos) << problems[0];
@@ -160,9 +160,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, KeyCodesPageDrift, ::testing::ValuesIn(DriftCases
 TEST(KeyCodesPageCheck, AcceptsARightRowAndSkipsHeadersAndProse) {
   const std::string page =
       "Some prose | with a bar.\n"
-      "| Key | Windows name | Decimal | Hexadecimal |\n"
-      "|---|---|---:|---:|\n"
-      "| Keypad 8 | VK_NUMPAD8 | 104 | 0x68 |\n";
+      "| Key | Windows name | Decimal | Hexadecimal | Linux code |\n"
+      "|---|---|---:|---:|---|\n"
+      "| Keypad 8 | VK_NUMPAD8 | 104 | 0x68 | KEY_KP8 |\n";
   const std::vector<KeyCodeRow> rows = RowsOf(page);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].Line, 4);

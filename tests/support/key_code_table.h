@@ -14,7 +14,8 @@ struct KeyCodeRow {
   std::string Name;         // VK_ name, or a quoted character for letters and digits
   std::string Decimal;
   std::string Hexadecimal;
-  std::size_t CellCount = 0;  // 4 in a well-formed row
+  std::string Linux;        // KEY_ names of the Linux kernel: the key sent first, then other keys that report the code
+  std::size_t CellCount = 0;  // 5 in a well-formed row
 };
 
 namespace key_code_table_detail {
@@ -44,7 +45,7 @@ inline std::vector<std::string> Cells(const std::string& line) {
 }  // namespace key_code_table_detail
 
 // Every body row of every table: header rows ("Key") and rule rows ("---")
-// are skipped. A row with more or fewer than four cells comes back with its
+// are skipped. A row with more or fewer than five cells comes back with its
 // cell count and key alone, so that a checker reports it instead of losing
 // it.
 inline std::vector<KeyCodeRow> ReadKeyCodeRows(std::istream& page) {
@@ -59,11 +60,12 @@ inline std::vector<KeyCodeRow> ReadKeyCodeRows(std::istream& page) {
     KeyCodeRow row;
     row.Line = number;
     row.CellCount = cells.size();
-    if (cells.size() == 4) {
+    if (cells.size() == 5) {
       row.Key = cells[0];
       row.Name = cells[1];
       row.Decimal = cells[2];
       row.Hexadecimal = cells[3];
+      row.Linux = cells[4];
     } else if (!cells.empty()) {
       row.Key = cells[0];
     }

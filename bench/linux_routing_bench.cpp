@@ -1,0 +1,86 @@
+// Cost of one evdev key event in the Linux program, from the translation
+// through the routing and the output rules to a keyboard that writes
+// nothing, with the heap allocations made per event.
+#include <benchmark/benchmark.h>
+#include <linux/input-event-codes.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "key_maps.h"
+#include "keyboard_routing.h"
+#include "terminal_prompt.h"
+
+namespace {
+std::atomic<long> Allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+  Allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+class NullKeyWriter final : public KeyWriter {
+ public:
+  void WriteKey(uint16_t evdevCode, int32_t value) override { benchmark::DoNotOptimize(evdevCode + value); }
+};
+
+class NullLines final : public LineSink {
+ public:
+  void WriteLine(std::string_view line) override { benchmark::DoNotOptimize(line.size()); }
+};
+
+constexpr uint32_t Player1 = 1, Player2 = 2;
+
+// Player 1's W and player 2's W both send Keypad 8: the shared case keeps
+// two holders of one target.
+void BM_LinuxKeyEvent(benchmark::State& state) {
+  ClearKeyMaps();
+  WriteKeyMapSlot(true, 0, 'W', 0x68);
+  WriteKeyMapSlot(false, 0, 'W', 0x68);
+  const bool shared = state.range(0) != 0;
+  RoutingState routingState;
+  NullLines lines;
+  TerminalPrompt prompt(lines);
+  NullKeyWriter writer;
+  KeyboardRouting routing(routingState, prompt, writer);
+  routing.Arm();
+  routing.OnKeyEvent(Player1, KEY_ENTER, 0);
+  if (shared) routing.OnKeyEvent(Player2, KEY_W, 1);
+  const long before = Allocations.load();
+  int32_t value = 1;
+  for (auto _ : state) {
+    routing.OnKeyEvent(Player1, KEY_W, value);
+    value ^= 1;
+  }
+  state.counters["allocs/event"] = benchmark::Counter(static_cast<double>(Allocations.load() - before),
+                                                      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LinuxKeyEvent)->Arg(0)->ArgName("shared");
+BENCHMARK(BM_LinuxKeyEvent)->Arg(1)->ArgName("shared");
+
+void BM_LinuxUnroutedKey(benchmark::State& state) {
+  ClearKeyMaps();
+  RoutingState routingState;
+  NullLines lines;
+  TerminalPrompt prompt(lines);
+  NullKeyWriter writer;
+  KeyboardRouting routing(routingState, prompt, writer);
+  routing.Arm();
+  routing.OnKeyEvent(Player1, KEY_ENTER, 0);
+  const long before = Allocations.load();
+  for (auto _ : state) routing.OnKeyEvent(Player1, KEY_LEFTMETA, 1);
+  state.counters["allocs/event"] = benchmark::Counter(static_cast<double>(Allocations.load() - before),
+                                                      benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_LinuxUnroutedKey);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device_identities.h"
+#include "device_watch.h"
+#include "input_keyboard.h"
+#include "unique_fd.h"
+
+class KeyboardRouting;
+
+// The one thread of the program: waits for key events of every keyboard,
+// for keyboards that come and go, for the end of the start-up wait and for
+// the signals that end it, and hands each on as it comes. It sleeps in
+// between: nothing is polled.
+class EventLoop {
+ public:
+  EventLoop(KeyboardRouting& routing, dev_t ownKeyboard) : routing_(routing), identities_(ownKeyboard) {}
+
+  // Watches /dev/input and opens every keyboard in it. `signals` is a
+  // signalfd for the signals that end the program. False, with the one
+  // line that says what is missing, when no keyboard can be read.
+  bool Prepare(int signals, std::string& problem);
+
+  // Shows the start, then runs until an ending signal; every key still down
+  // on the program's keyboard is let go before it returns.
+  void Run();
+
+ private:
+  enum class Source : uint32_t { Signal, StartTimer, Watch, Keyboard };
+
+  bool Watch(int fd, Source source, uint32_t id);
+  InputKeyboard::OpenResult TryOpen(const std::string& name);
+  void ScanFolder(int& denied);
+  void OnKeyboardReady(uint32_t id, uint32_t events);
+  void Remove(std::size_t index);
+
+  KeyboardRouting& routing_;
+  DeviceIdentities identities_;
+  UniqueFd epoll_;
+  UniqueFd startTimer_;
+  DeviceWatch watch_;
+  int signals_ = -1;
+  std::vector<std::unique_ptr<InputKeyboard>> keyboards_;
+};

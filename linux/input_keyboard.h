@@ -1,0 +1,51 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "unique_fd.h"
+
+struct libevdev;
+class KeyboardRouting;
+
+// One keyboard's event node, opened for reading only and never grabbed: the
+// keys typed on it reach the system as before.
+class InputKeyboard {
+ public:
+  enum class OpenResult {
+    Opened,
+    NotWanted,    // the program's own keyboard, or open already
+    Denied,       // no permission to read it (yet: udev may grant it a moment later)
+    NotKeyboard,  // a device, but no keyboard
+    Failed,       // gone meanwhile, or no event device
+  };
+
+  ~InputKeyboard();
+  InputKeyboard(const InputKeyboard&) = delete;
+  InputKeyboard& operator=(const InputKeyboard&) = delete;
+
+  // Opens `path` when `shouldOpen(context, node)` says its device number is
+  // wanted.
+  static OpenResult Open(const std::string& path, bool (*shouldOpen)(void* context, dev_t node), void* context,
+                         std::unique_ptr<InputKeyboard>& keyboard);
+
+  int Fd() const { return fd_.Get(); }
+  dev_t Node() const { return node_; }
+  uint32_t Id() const { return id_; }
+  void SetId(uint32_t id) { id_ = id; }
+
+  // Hands every key event waiting on the device to the routing. False when
+  // the device is gone.
+  bool ReadEvents(KeyboardRouting& routing);
+
+ private:
+  InputKeyboard(UniqueFd fd, dev_t node, libevdev* device) : fd_(std::move(fd)), node_(node), device_(device) {}
+
+  UniqueFd fd_;
+  dev_t node_;
+  libevdev* device_;
+  uint32_t id_ = 0;
+};

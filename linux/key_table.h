@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// Which way a row of the key table is used. The settings file speaks in
+// Windows virtual-key codes, the kernel in evdev codes; most keys are the
+// same key both ways, but Windows reports both Shifts as one code and has
+// codes for the left and right keys that only a program sends.
+enum class KeyUse : uint8_t {
+  Both,         // a key pressed reports this code, and this code is sent as this key
+  PressedOnly,  // a key pressed reports this code; the code is sent as another row's key
+  SentOnly,     // this code is sent as this key; no key pressed reports it
+};
+
+struct KeyTableRow {
+  uint16_t EvdevCode;   // KEY_ code of linux/input-event-codes.h
+  uint16_t VirtualKey;  // Windows virtual-key code, as the settings file writes it
+  uint8_t ScanCode;     // PC scan code (set 1) of the key, without its prefix
+  bool E0;              // the key carries the E0 prefix on a PC keyboard
+  KeyUse Use;
+};
+
+struct KeyTableRows {
+  const KeyTableRow* Begin;
+  const KeyTableRow* End;
+  const KeyTableRow* begin() const { return Begin; }
+  const KeyTableRow* end() const { return End; }
+  std::size_t size() const { return static_cast<std::size_t>(End - Begin); }
+};
+
+// Every row: the keys players use on a US keyboard.
+KeyTableRows KeyTable();
+
+// The row of a key pressed on a keyboard, or nullptr for a key that the
+// program does not route.
+const KeyTableRow* RowForEvdevCode(unsigned evdevCode);
+
+// The row of the key sent for a virtual-key code, or nullptr for a code that
+// has no key here.
+const KeyTableRow* RowForVirtualKey(unsigned virtualKey);

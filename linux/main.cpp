@@ -1,0 +1,123 @@
+// keyforker for Linux: the routing core of the Windows program over evdev
+// (every keyboard, read only) and uinput (one keyboard of its own).
+#include <signal.h>
+#include <sys/signalfd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "event_loop.h"
+#include "fd_line_sink.h"
+#include "key_maps.h"
+#include "keyboard_routing.h"
+#include "load_settings.h"
+#include "program_options.h"
+#include "refused_text_places.h"
+#include "routing_state.h"
+#include "settings_text_file.h"
+#include "single_instance_lock.h"
+#include "terminal_prompt.h"
+#include "uinput_keyboard.h"
+#include "unique_fd.h"
+
+namespace {
+
+FdLineSink Out(STDOUT_FILENO);
+FdLineSink Err(STDERR_FILENO);
+
+void WriteError(const std::string& line) { Err.WriteLine(line); }
+
+int Fail(const std::string& problem) {
+  WriteError("keyforker: " + problem);
+  return EXIT_FAILURE;
+}
+
+bool IsWritableFolder(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
+}
+
+std::string ProgramPath(const char* argv0) {
+  char path[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return argv0;
+  return std::string(path, static_cast<std::size_t>(length));
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const ProgramOptions options = ParseProgramOptions(argc, argv);
+  switch (options.What) {
+    case ProgramOptions::Action::ShowHelp: {
+      const std::string help = HelpText();
+      Out.WriteLine(std::string_view(help).substr(0, help.size() - 1));
+      return EXIT_SUCCESS;
+    }
+    case ProgramOptions::Action::ShowVersion:
+      Out.WriteLine("keyforker " KF_VERSION);
+      return EXIT_SUCCESS;
+    case ProgramOptions::Action::Refuse:
+      WriteError("keyforker: " + options.Problem);
+      WriteError("Try 'keyforker --help' for more information.");
+      return EXIT_FAILURE;
+    case ProgramOptions::Action::Run:
+      break;
+  }
+
+  // The ending signals wait in a signalfd from here on, so that an end asked
+  // for during the start is taken by the loop, which lets every key go. A
+  // closed output pipe is no reason to end.
+  sigset_t ending;
+  sigemptyset(&ending);
+  sigaddset(&ending, SIGINT);
+  sigaddset(&ending, SIGTERM);
+  sigaddset(&ending, SIGHUP);
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  SingleInstanceLock lock;
+  const std::string lockPath = LockPathFor(std::getenv("XDG_RUNTIME_DIR"), ::getuid(), IsWritableFolder);
+  switch (lock.Acquire(lockPath)) {
+    case SingleInstanceLock::Outcome::HeldElsewhere:
+      Out.WriteLine("Keyforker already runs as process " + std::to_string(lock.HolderPid()) + ".");
+      return EXIT_SUCCESS;
+    case SingleInstanceLock::Outcome::Failed:
+      return Fail(lock.Problem());
+    case SingleInstanceLock::Outcome::Acquired:
+      break;
+  }
+
+  const std::string settingsPath =
+      options.SettingsPath.empty() ? DefaultSettingsPath(ProgramPath(argv[0])) : options.SettingsPath;
+  SettingsTextFile settings;
+  switch (settings.Load(settingsPath)) {
+    case SettingsTextFile::Outcome::Failed:
+      return Fail(settings.Problem());
+    case SettingsTextFile::Outcome::Missing:
+      WriteError("keyforker: no settings file " + settingsPath + ": no key will be sent");
+      break;
+    case SettingsTextFile::Outcome::Read:
+      break;
+  }
+  ClearKeyMaps();
+  RoutingState state;
+  LocatedSettingsReport report(settingsPath, FindRefusedTexts(settings.Text()), WriteError);
+  LoadSettings(settings, state, report);
+  if (report.EndRequested()) return EXIT_FAILURE;
+
+  UinputKeyboard keyboard;
+  if (!keyboard.Create()) return Fail(keyboard.Problem());
+
+  const UniqueFd signals(::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
+  if (!signals.Valid()) return Fail("cannot wait for signals");
+  TerminalPrompt prompt(Out);
+  KeyboardRouting routing(state, prompt, keyboard);
+  EventLoop loop(routing, keyboard.Node());
+  std::string problem;
+  if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
+  loop.Run();
+  return EXIT_SUCCESS;
+}

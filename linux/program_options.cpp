@@ -1,0 +1,104 @@
+#include "program_options.h"
+
+#include <getopt.h>
+
+#include "settings_path.h"
+
+ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
+  static const option LongOptions[] = {
+      {"help", no_argument, nullptr, 'h'},
+      {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  ProgramOptions options;
+  // getopt_long keeps its place in globals; 0 starts it afresh, so that a
+  // second parse (in tests) reads its own arguments from the first. Its own
+  // messages are off: the caller prints one line of its own.
+  optind = 0;
+  opterr = 0;
+  bool help = false, version = false;
+  for (;;) {
+    const int c = getopt_long(argc, argv, "hV", LongOptions, nullptr);
+    if (c == -1) break;
+    if (c == 'h') {
+      help = true;
+    } else if (c == 'V') {
+      version = true;
+    } else {
+      options.What = ProgramOptions::Action::Refuse;
+      const std::string given = argv[optind - 1];
+      if (given.rfind("--", 0) != 0) {
+        options.Problem = "invalid option -- '" + std::string(1, char(optopt)) + "'";
+      } else if (optopt != 0) {
+        // A known long option given a value.
+        options.Problem = "option '" + given.substr(0, given.find('=')) + "' doesn't allow an argument";
+      } else {
+        options.Problem = "unrecognized option '" + given + "'";
+      }
+      return options;
+    }
+  }
+  if (help) {
+    options.What = ProgramOptions::Action::ShowHelp;
+    return options;
+  }
+  if (version) {
+    options.What = ProgramOptions::Action::ShowVersion;
+    return options;
+  }
+  if (argc - optind > 1) {
+    options.What = ProgramOptions::Action::Refuse;
+    options.Problem = "one settings file at most, got " + std::to_string(argc - optind);
+    return options;
+  }
+  if (optind < argc) options.SettingsPath = argv[optind];
+  return options;
+}
+
+std::string DefaultSettingsPath(const std::string& programPath) {
+  const std::size_t slash = programPath.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  return programPath.substr(0, nameStart) + SettingsPathFor(programPath.substr(nameStart), nullptr);
+}
+
+const char* HelpText() {
+  return R"(Usage: keyforker [OPTION]... [SETTINGS-FILE]
+Two players, two keyboards, one computer: on top of every key a player types,
+send the key that this player's table in the settings file names.
+
+  -h, --help     show this help and end
+  -V, --version  show the version and end
+  --             end of options: the next argument is the settings file
+
+Start it, then the game. It prints "init"; a quarter of a second later it asks
+player 1 to press RETURN on their own keyboard (the keyboard counts when the
+key is let go). With askplayer2=1 it then asks player 2 the same. From then
+on every key a player presses or releases also sends the key of that
+player's table. Keys are added, never held back. Press Ctrl+C to end: every
+key it still holds down is let go.
+
+SETTINGS-FILE defaults to the program's own path with ".ini" in place of its
+extension (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini).
+It is the same file as for the Windows program:
+  [settings]  askplayer2=1   player 2 is asked for a keyboard of their own;
+                             otherwise every keyboard but player 1's is
+                             player 2's
+  [player1]   KEY=KEY ...    up to 32 entries: key pressed = key to send
+  [player2]   KEY=KEY ...
+Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
+x41); docs/key-codes.md lists them with their Linux key names. Without a
+settings file it runs and sends nothing.
+
+On Linux: a mapped Shift or Control sends its key while the Shift or
+Control itself stays held (Windows lets it go first; a second keyboard
+cannot). Two keys mapped to one key hold it until both are let go.
+
+It reads the keyboards in /dev/input (group "input") and sends through
+/dev/uinput; the udev rule 60-keyforker.rules gives the "input" group both.
+Only one copy runs at a time.
+
+Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
+already; 1 for a settings file with a text that is no number, for a
+missing permission or device, and for a wrong command line.
+)";
+}

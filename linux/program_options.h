@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+
+// What the command line asks for.
+struct ProgramOptions {
+  enum class Action { Run, ShowHelp, ShowVersion, Refuse } What = Action::Run;
+  std::string SettingsPath;  // empty: the file beside the program
+  std::string Problem;       // for Refuse: what is wrong, one line
+};
+
+// Reads `keyforker [--help] [--version] [--] [SETTINGS-FILE]` the GNU way:
+// long options may be shortened while they stay unambiguous, "--" ends the
+// options, and options and the file may come in any order.
+ProgramOptions ParseProgramOptions(int argc, char* const argv[]);
+
+// The settings file beside a program file: its name with the extension
+// replaced by ".ini", in the same folder. Only the file name is looked at,
+// so a dot in a folder's name is no extension.
+std::string DefaultSettingsPath(const std::string& programPath);
+
+// The text of --help, which serves as the manual.
+const char* HelpText();

@@ -1,0 +1,76 @@
+#include "uinput_keyboard.h"
+
+#include <fcntl.h>
+#include <libevdev/libevdev-uinput.h>
+#include <libevdev/libevdev.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "key_table.h"
+
+namespace {
+
+constexpr const char* UinputPath = "/dev/uinput";
+
+struct LibevdevFree {
+  void operator()(libevdev* device) const { libevdev_free(device); }
+};
+
+}  // namespace
+
+UinputKeyboard::~UinputKeyboard() {
+  // Destroying the device before its file closes lets the kernel release
+  // whatever is still down and tell every reader that the device is gone.
+  if (device_ != nullptr) libevdev_uinput_destroy(device_);
+}
+
+bool UinputKeyboard::Create() {
+  uinput_.Reset(::open(UinputPath, O_RDWR | O_CLOEXEC));
+  if (!uinput_.Valid()) {
+    const int error = errno;
+    if (error == ENOENT || error == ENODEV || error == ENXIO) {
+      problem_ = "/dev/uinput is missing: load the uinput module (modprobe uinput)";
+    } else {
+      problem_ = std::string("cannot write to /dev/uinput (") + std::strerror(error) +
+                 "): install dist/60-keyforker.rules and join the \"input\" group, or run as root";
+    }
+    return false;
+  }
+
+  const std::unique_ptr<libevdev, LibevdevFree> description(libevdev_new());
+  libevdev_set_name(description.get(), Name);
+  libevdev_set_id_bustype(description.get(), BUS_VIRTUAL);
+  libevdev_set_id_vendor(description.get(), Vendor);
+  libevdev_set_id_product(description.get(), Product);
+  libevdev_set_id_version(description.get(), 1);
+  libevdev_enable_event_type(description.get(), EV_SYN);
+  libevdev_enable_event_type(description.get(), EV_KEY);
+  for (const KeyTableRow& row : KeyTable())
+    libevdev_enable_event_code(description.get(), EV_KEY, row.EvdevCode, nullptr);
+
+  const int created = libevdev_uinput_create_from_device(description.get(), uinput_.Get(), &device_);
+  if (created != 0) {
+    device_ = nullptr;
+    problem_ = std::string("cannot make a virtual keyboard on /dev/uinput: ") + std::strerror(-created);
+    return false;
+  }
+  const char* devnode = libevdev_uinput_get_devnode(device_);
+  struct stat node {};
+  if (devnode == nullptr || ::stat(devnode, &node) != 0 || !S_ISCHR(node.st_mode)) {
+    // Without its node the program could not tell its own keyboard from the
+    // players' and would read back what it sends.
+    problem_ = "cannot find the event node of its own virtual keyboard (are /sys and /dev mounted?)";
+    return false;
+  }
+  node_ = node.st_rdev;
+  return true;
+}
+
+void UinputKeyboard::WriteKey(uint16_t evdevCode, int32_t value) {
+  // A failed write cannot be helped here; the next event tries again.
+  libevdev_uinput_write_event(device_, EV_KEY, evdevCode, value);
+  libevdev_uinput_write_event(device_, EV_SYN, SYN_REPORT, 0);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <string>
+
+#include "key_writer.h"
+#include "unique_fd.h"
+
+struct libevdev_uinput;
+
+// The program's own keyboard, made through /dev/uinput: the keys it sends
+// reach every program as if typed. Removed when the object goes.
+class UinputKeyboard final : public KeyWriter {
+ public:
+  static constexpr const char* Name = "Keyforker";
+  static constexpr uint16_t Vendor = 0x4B46;  // "KF"
+  static constexpr uint16_t Product = 0x0001;
+
+  UinputKeyboard() = default;
+  UinputKeyboard(const UinputKeyboard&) = delete;
+  UinputKeyboard& operator=(const UinputKeyboard&) = delete;
+  ~UinputKeyboard();
+
+  // Makes the device; on failure Problem() says what is missing and how to
+  // get it.
+  bool Create();
+  const std::string& Problem() const { return problem_; }
+  // The device number of its event node, by which the program knows it.
+  dev_t Node() const { return node_; }
+
+  void WriteKey(uint16_t evdevCode, int32_t value) override;
+
+ private:
+  UniqueFd uinput_;
+  libevdev_uinput* device_ = nullptr;
+  dev_t node_ = 0;
+  std::string problem_;
+};

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Prints the Linux program's figures, measured in one boot of the test
+# machine: typed-to-emitted latency beside a bare evdev-to-uinput echo,
+# processor time over 10 idle seconds, and a soak of 10,000 key events with
+# resident memory at its start and end. Figures, not tests: nothing fails
+# on a number.
+# Usage: linux_figures.sh [build-dir]   (default build/vm)
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/vm}"
+source "$root/scripts/vm-env.sh"
+
+fetch_vm_kernel || exit 1
+build_vm_programs "$build" || exit 1
+
+stage="$build/stage-figures"
+rm -rf "$stage" && mkdir -p "$stage"
+stage_program "$build" "$stage"
+cp "$build/tests/vm/linux_figures" "$build/tests/vm/evdev_echo" "$stage/bin/"
+echo '/bin/linux_figures /bin/keyforker /bin/evdev_echo 2>&1' >"$stage/suite.sh"
+
+make_vm_initramfs "$stage" "$build/figures.initrd.gz" || exit 1
+log="$build/figures.serial.log"
+echo "booting the test machine (log: $log)"
+boot_vm "$build/figures.initrd.gz" "$log" "${KF_VM_TIMEOUT:-600}"
+status=$?
+# The console's first line may begin with the firmware's terminal codes.
+sed -nE 's/^.*((latency|idle|soak)[ :].*)$/\1/p' "$log"
+[[ $status -eq 0 ]] && grep -q '^soak: resident' "$log"

@@ -1,0 +1,135 @@
+# Sourced by the scripts that run Linux programs in a throwaway virtual
+# machine: Debian's own kernel (downloaded once, unpacked, never installed),
+# an initramfs with busybox, and a boot under qemu that ends by itself.
+# Functions: fetch_vm_kernel, make_vm_initramfs, boot_vm.
+
+vm_cache="${KF_VM_CACHE:-/var/cache/keyforker-vm}"
+
+# The versioned kernel package that linux-image-amd64 depends on.
+kernel_package() {
+  apt-cache depends linux-image-amd64 2>/dev/null |
+    sed -nE 's/^ *Depends: (linux-image-[0-9][^ ]*)$/\1/p' | head -1
+}
+
+# Sets vm_kernel (the vmlinuz) and vm_modules (its lib/modules/<version>),
+# downloading the kernel package when this machine has not unpacked it yet.
+# Only the kernel and the two input modules are kept.
+fetch_vm_kernel() {
+  local package version dir
+  package="$(kernel_package)"
+  if [[ -z "$package" ]]; then
+    # A machine whose package lists were never fetched.
+    apt-get update -qq >/dev/null 2>&1
+    package="$(kernel_package)"
+  fi
+  if [[ -z "$package" ]]; then
+    echo "cannot tell which kernel package linux-image-amd64 depends on" >&2
+    return 1
+  fi
+  version="${package#linux-image-}"
+  dir="$vm_cache/$package"
+  if [[ ! -f "$dir/boot/vmlinuz-$version" || ! -d "$dir/lib/modules/$version" ]]; then
+    echo "downloading $package (once; kept in $vm_cache)"
+    local work
+    mkdir -p "$vm_cache" && work="$(mktemp -d "$vm_cache/.download.XXXXXX")" || return 1
+    # apt-get download writes into the current folder and drops privileges
+    # to _apt, which must be able to write there.
+    chmod 755 "$work"
+    # Stale package lists name a version the mirror no longer has: fetch
+    # them anew and try once more.
+    if ! (cd "$work" && apt-get download -qq "$package" >/dev/null 2>&1 ||
+          { apt-get update -qq >/dev/null 2>&1 && apt-get download -qq "$package" >/dev/null 2>&1; }) ||
+       ! (cd "$work" && dpkg -x ./*.deb unpacked); then
+      echo "could not download or unpack $package" >&2
+      rm -rf "$work"; return 1
+    fi
+    local kept="$work/kept" input="lib/modules/$version/kernel/drivers/input"
+    mkdir -p "$kept/boot" "$kept/$input/misc" &&
+      mv "$work/unpacked/boot/vmlinuz-$version" "$kept/boot/" &&
+      mv "$work/unpacked/$input/evdev.ko" "$kept/$input/" &&
+      mv "$work/unpacked/$input/misc/uinput.ko" "$kept/$input/misc/" || { rm -rf "$work"; return 1; }
+    rm -rf "$dir"
+    mv "$kept" "$dir" && rm -rf "$work" || return 1
+  fi
+  vm_kernel="$dir/boot/vmlinuz-$version"
+  vm_modules="$dir/lib/modules/$version"
+}
+
+# Copies a dynamically linked program's shared libraries (as ldd names
+# them, with the loader) into the tree at <root>, at the same paths.
+copy_shared_libraries() {  # copy_shared_libraries <root> <program>
+  local root="$1" lib
+  for lib in $(ldd "$2" 2>/dev/null | grep -oE '/[^ ]+'); do
+    mkdir -p "$root$(dirname "$lib")"
+    cp -L "$lib" "$root$lib"
+  done
+}
+
+# Packs <stage> (a folder with the suite's files and a suite.sh) with busybox
+# and the init script into a gzip'd initramfs at <out>.
+make_vm_initramfs() {  # make_vm_initramfs <stage> <out>
+  local stage="$1" out="$2" root
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  mkdir -p "$stage"/{bin,sbin,dev,proc,sys,tmp,run,etc,modules}
+  cp /bin/busybox "$stage/bin/busybox"
+  local applet
+  for applet in sh mount insmod poweroff mkdir cat chmod chown ls sleep tar gzip rm cp env id echo; do
+    ln -sf busybox "$stage/bin/$applet"
+  done
+  cp "$vm_modules/kernel/drivers/input/evdev.ko" "$stage/modules/"
+  cp "$vm_modules/kernel/drivers/input/misc/uinput.ko" "$stage/modules/"
+  cp "$root/tests/vm/init.sh" "$stage/init"
+  chmod 755 "$stage/init"
+  printf 'root:x:0:0:root:/:/bin/sh\nplayer:x:1000:1000:player:/tmp:/bin/sh\n' >"$stage/etc/passwd"
+  printf 'root:x:0:\ninput:x:101:\nplayer:x:1000:\n' >"$stage/etc/group"
+  (cd "$stage" && find . | cpio -o -H newc --quiet | gzip -1) >"$out"
+}
+
+# Boots the kernel with <initrd>, writes the serial console to <log> without
+# carriage returns, and gives up after <seconds>. Returns qemu's status (124
+# on time-out).
+boot_vm() {  # boot_vm <initrd> <log> <seconds>
+  local initrd="$1" log="$2" seconds="$3" status
+  # TCG: KVM hangs in nested virtualisation on these machines.
+  timeout --foreground -k 5 "$seconds" qemu-system-x86_64 -accel tcg -m 512 -smp 1 \
+    -kernel "$vm_kernel" -initrd "$initrd" \
+    -append "console=ttyS0 panic=-1 quiet" \
+    -nic none -nographic -no-reboot -monitor none -serial stdio </dev/null 2>&1 | tr -d '\r' >"$log"
+  status="${PIPESTATUS[0]}"
+  return "$status"
+}
+
+# Builds the program and the programs that run beside it in the test machine
+# into <build-dir> (a Release tree of its own).
+build_vm_programs() {  # build_vm_programs <build-dir>
+  local root dir="$1"
+  root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+  mkdir -p "$dir"
+  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_VM_TESTS=ON \
+    >"$dir/configure.log" 2>&1 &&
+    cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || {
+      tail -30 "$dir/configure.log" "$dir/build.log"; return 1; }
+  [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
+}
+
+# Puts the program, with its shared libraries, at /bin/keyforker in <stage>.
+stage_program() {  # stage_program <build-dir> <stage>
+  mkdir -p "$2/bin"
+  cp "$1/linux/keyforker" "$2/bin/keyforker"
+  copy_shared_libraries "$2" "$1/linux/keyforker"
+}
+
+# Counts a suite's results from the serial log of its boot: sets vm_passed
+# and vm_failed from GoogleTest's summary; a boot that ends without one
+# counts as one failure.
+count_vm_results() {  # count_vm_results <log>
+  local log="$1"
+  vm_passed="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$log" | tail -1)"
+  vm_failed="$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$log" | tail -1)"
+  if ! grep -q '^\[==========\] [0-9]* tests\? from .* ran\.' "$log"; then
+    vm_passed="${vm_passed:-0}"; vm_failed=$(( ${vm_failed:-0} + 1 ))
+    echo "the suite did not finish in the virtual machine" >&2
+    return
+  fi
+  vm_passed="${vm_passed:-0}"; vm_failed="${vm_failed:-0}"
+}

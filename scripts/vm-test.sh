@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Runs the Linux end-to-end suite in a throwaway virtual machine with
+# Debian's own kernel: builds the program and the suite, packs them with the
+# release archive into an initramfs, boots it once and reads the results from
+# the serial console. Ends with one line: "N passed, M failed".
+# Usage: vm-test.sh [build-dir]   (default build/vm)
+set -uo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="${1:-$root/build/vm}"
+source "$root/scripts/vm-env.sh"
+
+fail() { echo "$*" >&2; echo "0 passed, 1 failed"; exit 1; }
+
+fetch_vm_kernel || fail "no kernel for the virtual machine"
+build_vm_programs "$build" || fail "the programs for the virtual machine did not build"
+
+stage="$build/stage-tests"
+rm -rf "$stage" && mkdir -p "$stage/opt/release"
+stage_program "$build" "$stage"
+cp "$build/tests/vm/vm_tests" "$stage/bin/"
+
+# The release archive, as players get it.
+archive=""
+if (cd "$build" && cpack -G TGZ >"$build/cpack.log" 2>&1); then
+  archive="$(ls -t "$build"/keyforker-*-linux*.tar.gz 2>/dev/null | head -1)"
+fi
+[[ -n "$archive" ]] || { tail -20 "$build/cpack.log"; fail "cpack made no Linux release archive"; }
+cp "$archive" "$stage/opt/release/"
+
+cat >"$stage/suite.sh" <<SUITE
+mkdir -p /tmp/release
+KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") /bin/vm_tests --gtest_color=no 2>&1
+SUITE
+
+make_vm_initramfs "$stage" "$build/tests.initrd.gz" || fail "could not pack the initramfs"
+log="$build/tests.serial.log"
+echo "booting the test machine (log: $log)"
+boot_vm "$build/tests.initrd.gz" "$log" "${KF_VM_TIMEOUT:-300}"
+status=$?
+[[ $status -eq 124 ]] && echo "the test machine did not power off in time" >&2
+grep -E '^\[ *(RUN|OK|FAILED|PASSED|SKIPPED|==========) *\]|Failure|Expected|Which is|actual|^ +|kf-vm:' "$log"
+count_vm_results "$log"
+echo "$vm_passed passed, $vm_failed failed"
+[[ "$vm_failed" -eq 0 ]]

@@ -1,0 +1,115 @@
+// Which devices the program opens as keyboards.
+#include <gtest/gtest.h>
+#include <libevdev/libevdev.h>
+#include <sys/sysmacros.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "device_identities.h"
+#include "device_watch.h"
+#include "keyboard_check.h"
+
+namespace {
+
+struct DeviceId {
+  int Bus, Vendor, Product;
+};
+
+struct DeviceCase {
+  std::string Name;
+  std::vector<unsigned> Keys;
+  bool Keyboard;
+  DeviceId Id = {BUS_USB, 0x046D, 0xC31C};
+};
+
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.Name; }
+
+std::vector<unsigned> Letters() {
+  return {KEY_A, KEY_B, KEY_C, KEY_D, KEY_E, KEY_F, KEY_G, KEY_H, KEY_I, KEY_J, KEY_K, KEY_L, KEY_M,
+          KEY_N, KEY_O, KEY_P, KEY_Q, KEY_R, KEY_S, KEY_T, KEY_U, KEY_V, KEY_W, KEY_X, KEY_Y, KEY_Z};
+}
+
+std::vector<unsigned> With(std::vector<unsigned> keys, std::vector<unsigned> more) {
+  keys.insert(keys.end(), more.begin(), more.end());
+  return keys;
+}
+
+std::vector<unsigned> Without(std::vector<unsigned> keys, unsigned key) {
+  keys.erase(std::remove(keys.begin(), keys.end(), key), keys.end());
+  return keys;
+}
+
+const std::vector<DeviceCase> DeviceCases = {
+    {"FullKeyboard", With(Letters(), {KEY_ENTER, KEY_LEFTSHIFT, KEY_SPACE, KEY_KPENTER}), true},
+    {"LettersAndReturnAlone", With(Letters(), {KEY_ENTER}), true},
+    {"NoReturn", With(Letters(), {KEY_KPENTER}), false},
+    {"OneLetterMissing", With(Without(Letters(), KEY_Q), {KEY_ENTER}), false},
+    {"PowerButton", {KEY_POWER}, false},
+    {"Keypad", {KEY_KP0, KEY_KP1, KEY_KPENTER, KEY_NUMLOCK}, false},
+    {"Mouse", {BTN_LEFT, BTN_RIGHT, BTN_MIDDLE}, false},
+    {"NoKeysAtAll", {}, false},
+    // The keyboard of another copy, another user's.
+    {"KeyforkersOwnKeyboard", With(Letters(), {KEY_ENTER}), false, {BUS_VIRTUAL, 0x4B46, 0x0001}},
+    {"OtherVirtualKeyboard", With(Letters(), {KEY_ENTER}), true, {BUS_VIRTUAL, 0x4B46, 0x0002}},
+    {"SameIdsOnAnotherBus", With(Letters(), {KEY_ENTER}), true, {BUS_USB, 0x4B46, 0x0001}},
+};
+
+class KeyboardCheck : public ::testing::TestWithParam<DeviceCase> {};
+
+// libevdev describes a device without opening one, as it does for uinput.
+TEST_P(KeyboardCheck, TellsKeyboardsFromOtherDevices) {
+  const DeviceCase& c = GetParam();
+  const std::unique_ptr<libevdev, void (*)(libevdev*)> device(libevdev_new(), libevdev_free);
+  libevdev_enable_event_type(device.get(), EV_SYN);
+  libevdev_set_id_bustype(device.get(), c.Id.Bus);
+  libevdev_set_id_vendor(device.get(), c.Id.Vendor);
+  libevdev_set_id_product(device.get(), c.Id.Product);
+  for (const unsigned key : c.Keys) libevdev_enable_event_code(device.get(), EV_KEY, key, nullptr);
+  EXPECT_EQ(CountsAsKeyboard(device.get()), c.Keyboard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, KeyboardCheck, ::testing::ValuesIn(DeviceCases),
+                         [](const auto& info) { return info.param.Name; });
+
+const dev_t Own = makedev(13, 70);
+const dev_t First = makedev(13, 64);
+const dev_t Second = makedev(13, 65);
+
+TEST(DeviceIdentities, NeverOpensItsOwnKeyboardOrOneOpenAlready) {
+  DeviceIdentities identities(Own);
+  EXPECT_FALSE(identities.ShouldOpen(Own));
+  EXPECT_TRUE(identities.ShouldOpen(First));
+  identities.Admit(First);
+  EXPECT_FALSE(identities.ShouldOpen(First));
+  EXPECT_TRUE(identities.ShouldOpen(Second));
+  identities.Forget(First);
+  EXPECT_TRUE(identities.ShouldOpen(First));
+  EXPECT_FALSE(identities.ShouldOpen(Own));
+}
+
+// A keyboard plugged in again may get its old node, but it is a new
+// keyboard: no id is 0 (no keyboard to the routing) and none comes twice.
+TEST(DeviceIdentities, IdsStartAtOneAndAreNeverGivenTwice) {
+  DeviceIdentities identities(Own);
+  EXPECT_EQ(identities.Admit(First), 1u);
+  EXPECT_EQ(identities.Admit(Second), 2u);
+  identities.Forget(First);
+  EXPECT_EQ(identities.Admit(First), 3u);
+  identities.Forget(Second);
+  identities.Forget(First);
+  EXPECT_EQ(identities.Admit(Second), 4u);
+}
+
+TEST(DeviceWatch, EventNodeNames) {
+  const struct {
+    const char* Name;
+    bool EventNode;
+  } cases[] = {{"event0", true}, {"event17", true}, {"event", false}, {"event1a", false},
+               {"mouse0", false}, {"js0", false}, {"by-id", false}, {"xevent1", false}};
+  for (const auto& c : cases) EXPECT_EQ(DeviceWatch::IsEventNodeName(c.Name), c.EventNode) << c.Name;
+}
+
+}  // namespace

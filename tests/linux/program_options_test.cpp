@@ -1,0 +1,72 @@
+#include "program_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Action = ProgramOptions::Action;
+
+struct OptionsCase {
+  std::string Name;
+  std::vector<std::string> Arguments;  // after the program name
+  Action What;
+  std::string SettingsPath;
+  std::string Problem;
+};
+
+void PrintTo(const OptionsCase& c, std::ostream* os) { *os << c.Name; }
+
+const std::vector<OptionsCase> OptionsCases = {
+    {"NoArguments", {}, Action::Run, "", ""},
+    {"SettingsFile", {"my.ini"}, Action::Run, "my.ini", ""},
+    {"Help", {"--help"}, Action::ShowHelp, "", ""},
+    {"ShortHelp", {"-h"}, Action::ShowHelp, "", ""},
+    {"ShortenedLongOption", {"--vers"}, Action::ShowVersion, "", ""},
+    {"HelpWinsOverVersion", {"--version", "--help"}, Action::ShowHelp, "", ""},
+    {"OptionAfterTheFile", {"my.ini", "-V"}, Action::ShowVersion, "", ""},
+    {"DashDashEndsOptions", {"--", "--help"}, Action::Run, "--help", ""},
+    {"DashAloneIsAFile", {"-"}, Action::Run, "-", ""},
+    {"UnknownLongOption", {"--check", "x.ini"}, Action::Refuse, "", "unrecognized option '--check'"},
+    {"UnknownShortOption", {"-x"}, Action::Refuse, "", "invalid option -- 'x'"},
+    {"LongOptionTakesNoValue", {"--help=yes"}, Action::Refuse, "", "option '--help' doesn't allow an argument"},
+    {"TwoFiles", {"a.ini", "b.ini"}, Action::Refuse, "", "one settings file at most, got 2"},
+};
+
+class Options : public ::testing::TestWithParam<OptionsCase> {};
+
+TEST_P(Options, AreReadTheGnuWay) {
+  const OptionsCase& c = GetParam();
+  std::vector<std::string> storage = {"keyforker"};
+  storage.insert(storage.end(), c.Arguments.begin(), c.Arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : storage) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const ProgramOptions options = ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
+  EXPECT_EQ(options.What, c.What);
+  EXPECT_EQ(options.SettingsPath, c.SettingsPath);
+  EXPECT_EQ(options.Problem, c.Problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, Options, ::testing::ValuesIn(OptionsCases),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(DefaultSettingsPath, ReplacesTheExtensionOfTheFileNameOnly) {
+  const struct {
+    const char* Program;
+    const char* Settings;
+  } cases[] = {
+      {"/opt/kf/keyforker", "/opt/kf/keyforker.ini"},
+      {"/opt/kf/keyforker.bin", "/opt/kf/keyforker.ini"},
+      {"/opt/kf/a.b.c", "/opt/kf/a.b.ini"},
+      // The release archive unpacks into a folder with the version in its name.
+      {"/home/p/keyforker-1.0.0-linux/keyforker", "/home/p/keyforker-1.0.0-linux/keyforker.ini"},
+      {"/srv/.hidden/keyforker", "/srv/.hidden/keyforker.ini"},
+      {"keyforker", "keyforker.ini"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DefaultSettingsPath(c.Program), c.Settings) << c.Program;
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+// The program itself, started as a player would, for every way of starting
+// it that ends before it touches a device: options, a running copy, the
+// settings file. Each case checks the exit code and both outputs whole.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "single_instance_lock.h"
+
+extern char** environ;
+
+namespace {
+
+struct ProgramRun {
+  int ExitCode = -1;
+  std::string Out, Err;
+};
+
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  return text;
+}
+
+class ProgramStart : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/kf-start-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    Folder = pattern;
+  }
+  void TearDown() override {
+    for (const char* name : {"k.ini", "keyforker.lock"}) ::unlink((Folder + "/" + name).c_str());
+    ::rmdir((Folder + "/folder.ini").c_str());
+    ::rmdir(Folder.c_str());
+  }
+
+  // Runs the program with its lock in the test's own folder.
+  ProgramRun Start(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), KF_PROGRAM_FILE);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + Folder, "PATH=/usr/bin:/bin"};
+    for (char** variable = environ; *variable != nullptr; ++variable)
+      if (std::string(*variable).rfind("ASAN_OPTIONS=", 0) == 0) environment.push_back(*variable);
+    std::vector<char*> envp;
+    for (std::string& variable : environment) envp.push_back(variable.data());
+    envp.push_back(nullptr);
+
+    // Both outputs go to files: a pipe could fill while the other is read.
+    const std::string outPath = Folder + "/out", errPath = Folder + "/err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    pid_t child = 0;
+    ProgramRun run;
+    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    if (spawned != 0) return run;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    for (auto [path, text] : {std::pair{outPath, &run.Out}, std::pair{errPath, &run.Err}}) {
+      const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      *text = ReadAll(fd);
+      ::close(fd);
+      ::unlink(path.c_str());
+    }
+    return run;
+  }
+
+  std::string Settings(const std::string& text) {
+    std::ofstream(Folder + "/k.ini", std::ios::binary) << text;
+    return Folder + "/k.ini";
+  }
+
+  std::string Folder;
+};
+
+TEST_F(ProgramStart, VersionAndHelpEndAtOnce) {
+  const ProgramRun version = Start({"--version"});
+  EXPECT_EQ(version.ExitCode, 0);
+  EXPECT_EQ(version.Out, "keyforker 1.0.0\n");
+  EXPECT_EQ(version.Err, "");
+  const ProgramRun help = Start({"--help", "k.ini"});
+  EXPECT_EQ(help.ExitCode, 0);
+  EXPECT_EQ(help.Out.rfind("Usage: keyforker [OPTION]... [SETTINGS-FILE]\n", 0), 0u) << help.Out;
+  EXPECT_EQ(help.Err, "");
+}
+
+TEST_F(ProgramStart, WrongCommandLineSaysWhatAndHowToLearnMore) {
+  const ProgramRun run = Start({"--check", "k.ini"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "keyforker: unrecognized option '--check'\nTry 'keyforker --help' for more information.\n");
+}
+
+// Every refused text, each with its place, and the end before any device:
+// here none could be opened, so any device message would show it went on.
+TEST_F(ProgramStart, RefusedTextsAreAllReportedAndNothingStarts) {
+  const std::string path = Settings("[player2]\n65=zz\n[player1]\nq=66\n66=\n");
+  const ProgramRun run = Start({path});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Out, "");
+  EXPECT_EQ(run.Err, "keyforker: " + path + ": [player1] q=66: Cant convert this number: q\n" +
+                         "keyforker: " + path + ": [player1] 66=: Cant convert this number: \n" +
+                         "keyforker: " + path + ": [player2] 65=zz: Cant convert this number: zz\n");
+}
+
+TEST_F(ProgramStart, SettingsFileThatCannotBeReadEndsIt) {
+  ASSERT_EQ(::mkdir((Folder + "/folder.ini").c_str(), 0700), 0);
+  const ProgramRun run = Start({Folder + "/folder.ini"});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "keyforker: cannot read " + Folder + "/folder.ini: Is a directory\n");
+}
+
+// The running copy is asked first: a second start reads no settings, so a
+// broken file does not hide that one runs.
+TEST_F(ProgramStart, SecondCopySaysWhichProcessRunsAndEndsWithZero) {
+  SingleInstanceLock running;
+  ASSERT_EQ(running.Acquire(Folder + "/keyforker.lock"), SingleInstanceLock::Outcome::Acquired);
+  const ProgramRun run = Start({Settings("[player1]\nq=66\n")});
+  EXPECT_EQ(run.ExitCode, 0);
+  EXPECT_EQ(run.Out, "Keyforker already runs as process " + std::to_string(::getpid()) + ".\n");
+  EXPECT_EQ(run.Err, "");
+}
+
+}  // namespace

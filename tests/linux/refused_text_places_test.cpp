@@ -1,0 +1,84 @@
+#include "refused_text_places.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "key_maps.h"
+#include "load_settings.h"
+#include "routing_state.h"
+#include "settings_recorders.h"
+
+namespace {
+
+std::vector<std::string> Written;
+void Record(const std::string& line) { Written.push_back(line); }
+
+// The lines a start with this settings text writes, and whether it ends.
+std::vector<std::string> ReportLines(const std::string& text, bool* endRequested = nullptr) {
+  Written.clear();
+  ClearKeyMaps();
+  MemorySettingsFile file(text);
+  RoutingState state;
+  LocatedSettingsReport report("/p/keyforker.ini", FindRefusedTexts(text), Record);
+  LoadSettings(file, state, report);
+  if (endRequested != nullptr) *endRequested = report.EndRequested();
+  return Written;
+}
+
+struct PlaceCase {
+  std::string Name;
+  std::string Text;
+  std::vector<std::string> Lines;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.Name; }
+
+const std::string At = "keyforker: /p/keyforker.ini: ";
+
+const std::vector<PlaceCase> PlaceCases = {
+    {"KeyAndValueOfOneEntry", "[player1]\nA=B\n",
+     {At + "[player1] A=B: Cant convert this number: A", At + "[player1] A=B: Cant convert this number: B"}},
+    {"InTheOrderTheReaderReports", "[player2]\n65=zz\n[player1]\nq=66\n66=0x42\n",
+     {At + "[player1] q=66: Cant convert this number: q", At + "[player2] 65=zz: Cant convert this number: zz"}},
+    {"EmptyValue", "[player1]\n65=\n", {At + "[player1] 65=: Cant convert this number: "}},
+    // Only the first 16 characters of a value are read; the place shows the
+    // whole value, the message what was refused.
+    {"LongValue", "[player1]\n65=0x41 and then some more\n",
+     {At + "[player1] 65=0x41 and then some more: Cant convert this number: 0x41 and then so"}},
+    // Entries beyond the 32 slots are never read, so never reported.
+    {"BeyondTheLastSlot",
+     "[player1]\n1=1\n2=1\n3=1\n4=1\n5=1\n6=1\n7=1\n8=1\n9=1\n10=1\n11=1\n12=1\n13=1\n14=1\n15=1\n16=1\n"
+     "17=1\n18=1\n19=1\n20=1\n21=1\n22=1\n23=1\n24=1\n25=1\n26=1\n27=1\n28=1\n29=1\n30=1\n31=1\n32=x\n33=y\n",
+     {At + "[player1] 32=x: Cant convert this number: x"}},
+    // A terminal is told no control characters from the file.
+    {"ControlCharactersAreShownEscaped", "[player1]\n65=a\x1b[2Jb\n",
+     {At + "[player1] 65=a\\x1B[2Jb: Cant convert this number: a\\x1B[2Jb"}},
+    {"NothingRefused", "[settings]\naskplayer2=maybe\n[player1]\n65=0x42\n", {}},
+};
+
+class RefusedTexts : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(RefusedTexts, AreReportedWithTheirPlace) {
+  const PlaceCase& c = GetParam();
+  bool endRequested = false;
+  EXPECT_EQ(ReportLines(c.Text, &endRequested), c.Lines);
+  EXPECT_EQ(endRequested, !c.Lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RefusedTexts, ::testing::ValuesIn(PlaceCases),
+                         [](const auto& info) { return info.param.Name; });
+
+// Should the search ever read the file unlike the settings reader, a report
+// goes out without a place rather than with another text's place.
+TEST(LocatedSettingsReport, ReportThatDoesNotMatchItsPlaceHasNone) {
+  Written.clear();
+  LocatedSettingsReport report("f.ini", {{"player1", "q", "1", "Cant convert this number: q"}}, Record);
+  report.ReportRefusedText("Cant convert this number: z");
+  report.ReportRefusedText("Cant convert this number: w");
+  EXPECT_EQ(Written, (std::vector<std::string>{"keyforker: f.ini: Cant convert this number: z",
+                                               "keyforker: f.ini: Cant convert this number: w"}));
+}
+
+}  // namespace

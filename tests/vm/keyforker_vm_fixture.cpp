@@ -1,0 +1,71 @@
+#include "keyforker_vm_fixture.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+
+std::string ProgramPath() {
+  const char* path = std::getenv("KF_PROGRAM");
+  return path != nullptr ? path : "/bin/keyforker";
+}
+
+SettingsFile::SettingsFile(const std::string& text) {
+  static int count = 0;
+  path_ = "/tmp/keyforker-test-" + std::to_string(getpid()) + "-" + std::to_string(++count) + ".ini";
+  std::ofstream(path_) << text;
+}
+
+SettingsFile::~SettingsFile() { unlink(path_.c_str()); }
+
+std::string GameSettings(bool askPlayer2) {
+  return std::string("[settings]\naskplayer2=") + (askPlayer2 ? "1" : "0") +
+         "\n"
+         "[player1]\n0x57=0x68\n0x41=0x64\n0x53=0x62\n0x44=0x66\n0x20=0x60\n"
+         "[player2]\n87=73\n65=74\n83=75\n68=76\n32=85\n";
+}
+
+void KeyforkerVmTest::Start(const std::vector<std::string>& args) {
+  run_ = std::make_unique<ProgramRun>(ProgramPath(), args);
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << "no \"init\"; stderr: "
+                                                    << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+}
+
+void KeyforkerVmTest::AwaitPrompt(int player) {
+  const std::string& line = player == 1 ? prompt::kPlayer1 : player == 2 ? prompt::kPlayer2 : prompt::kDone;
+  ASSERT_TRUE(run_->WaitForLine(line, 3s)) << "waiting for \"" << line << "\"; stdout so far: "
+                                           << ::testing::PrintToString(run_->OutLines());
+}
+
+void KeyforkerVmTest::Claim(VirtualKeyboard& keyboard, int nextPrompt, int code) {
+  keyboard.Tap(code);
+  AwaitPrompt(nextPrompt);
+}
+
+void KeyforkerVmTest::StartAndClaim(const std::vector<std::string>& args,
+                                    const std::vector<VirtualKeyboard*>& players) {
+  ASSERT_NO_FATAL_FAILURE(Start(args));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  for (size_t i = 0; i < players.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Claim(*players[i], i + 1 < players.size() ? 2 : 0));
+  }
+}
+
+std::vector<KeyEvent> KeyforkerVmTest::Finish(int signal) {
+  run_->Signal(signal);
+  const std::optional<int> code = run_->WaitForExit(5s);
+  EXPECT_EQ(code, std::optional<int>(0)) << "exit code after signal " << signal;
+  std::vector<KeyEvent> rest = output_.Drain(1s);
+  EXPECT_TRUE(output_.Gone()) << "the virtual keyboard is still there after the end";
+  // Releases that the kernel made when the device went away would come in
+  // one report: the program is to release its keys itself, each with a
+  // report of its own.
+  EXPECT_EQ(output_.CrowdedReports(), 0) << "key events sent without a SYN_REPORT of their own";
+  return rest;
+}
+
+void PrintTo(const KeyEvent& event, std::ostream* os) {
+  *os << "{code " << event.code << ", value " << event.value << "}";
+}

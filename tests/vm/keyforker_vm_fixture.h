@@ -1,0 +1,82 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "key_recorder.h"
+#include "program_run.h"
+#include "virtual_keyboard.h"
+
+using namespace std::chrono_literals;
+
+// The program's texts, as it prints them one per line.
+namespace prompt {
+inline const std::string kInit = "init";
+inline const std::string kPress = "Please press [RETURN] (the big one)";
+inline const std::string kPlayer1 = "on the Keyboard that belongs to Player 1";
+inline const std::string kPlayer2 = "on the Keyboard that belongs to Player 2";
+inline const std::string kDone = "Close this program when you are done.";
+}  // namespace prompt
+
+// Its virtual keyboard's name and ids.
+inline const std::string kOutputName = "Keyforker";
+constexpr int kOutputVendor = 0x4B46;
+constexpr int kOutputProduct = 0x0001;
+
+// The program under test: /bin/keyforker in the test machine, or the path
+// in KF_PROGRAM.
+std::string ProgramPath();
+
+// A settings file in /tmp, removed with the object.
+class SettingsFile {
+ public:
+  explicit SettingsFile(const std::string& text);
+  ~SettingsFile();
+  SettingsFile(const SettingsFile&) = delete;
+  SettingsFile& operator=(const SettingsFile&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// Player 1: W, A, S, D, Space -> Keypad 8, 4, 2, 6, 0; player 2: the same
+// keys -> I, J, K, L, U. askplayer2 as given.
+std::string GameSettings(bool askPlayer2);
+
+// One run of the program with its virtual keyboard recorded from "init"
+// on. The steps that wait for the program fail fatally: call them inside
+// ASSERT_NO_FATAL_FAILURE.
+class KeyforkerVmTest : public ::testing::Test {
+ protected:
+  // Starts the program (with `args`), waits for "init" and opens the
+  // recorder of its virtual keyboard. Fails the test if either is missing.
+  void Start(const std::vector<std::string>& args);
+  // Waits for the prompt of player `player` (1 or 2) or for the closing
+  // line (player 0).
+  void AwaitPrompt(int player);
+  // Press and release RETURN on `keyboard`, the keyboard then belongs to
+  // the next player, and the next prompt comes.
+  void Claim(VirtualKeyboard& keyboard, int nextPrompt, int code = KEY_ENTER);
+  // Start, the prompt for player 1, then RETURN on each keyboard in turn
+  // (player 1's, then player 2's when there are two) up to the closing line.
+  void StartAndClaim(const std::vector<std::string>& args, const std::vector<VirtualKeyboard*>& players);
+
+  // The next `count` key events of the program's keyboard.
+  std::vector<KeyEvent> Emitted(size_t count) { return output_.Take(count, 2s); }
+  // Ends the run with `signal`, expects exit code 0 and every key event of
+  // the run in a report of its own, and returns what the virtual keyboard
+  // sent from then until it went away.
+  std::vector<KeyEvent> Finish(int signal);
+
+  std::unique_ptr<ProgramRun> run_;
+  KeyRecorder output_;
+};
+
+// Events in a readable form for failure messages.
+void PrintTo(const KeyEvent& event, std::ostream* os);

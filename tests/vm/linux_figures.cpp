@@ -1,0 +1,204 @@
+// Figures of the Linux program on the test machine's kernel, printed, not
+// asserted: typed-to-emitted latency beside a bare evdev-to-uinput echo,
+// processor time over idle seconds, and a soak of 10,000 key events with
+// its resident memory.
+// Usage: linux_figures PROGRAM ECHO
+#include <linux/input-event-codes.h>
+#include <signal.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "key_recorder.h"
+#include "program_run.h"
+#include "virtual_keyboard.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+struct Keyforker {
+  std::unique_ptr<ProgramRun> run;
+  KeyRecorder output;
+};
+
+const char* const kSettingsPath = "/tmp/figures.ini";
+
+// Player 1's W, A, S, D, Space -> Keypad 8, 4, 2, 6, 0; player 2's -> I, J, K, L, U.
+const int kTyped[] = {KEY_W, KEY_A, KEY_S, KEY_D, KEY_SPACE};
+const int kPlayer1Sent[] = {KEY_KP8, KEY_KP4, KEY_KP2, KEY_KP6, KEY_KP0};
+const int kPlayer2Sent[] = {KEY_I, KEY_J, KEY_K, KEY_L, KEY_U};
+
+bool StartKeyforker(const std::string& program, Keyforker& k, VirtualKeyboard& player1) {
+  std::ofstream(kSettingsPath) << "[settings]\naskplayer2=0\n"
+                                  "[player1]\n0x57=0x68\n0x41=0x64\n0x53=0x62\n0x44=0x66\n0x20=0x60\n"
+                                  "[player2]\n87=73\n65=74\n83=75\n68=76\n32=85\n";
+  k.run = std::make_unique<ProgramRun>(program, std::vector<std::string>{kSettingsPath});
+  if (!k.run->WaitForLine("on the Keyboard that belongs to Player 1", 5s) ||
+      !k.output.Open("Keyforker", 2s, 0x4B46, 0x0001)) {
+    std::fprintf(stderr, "the program did not start\n");
+    return false;
+  }
+  player1.Tap(KEY_ENTER);
+  return k.run->WaitForLine("Close this program when you are done.", 3s);
+}
+
+void Stop(ProgramRun& run) {
+  run.Signal(SIGTERM);
+  run.WaitForExit(5s);
+}
+
+// Microseconds from the write of each typed event to the kernel's stamp of
+// the event it makes the program send; -1 for a missing one.
+void Type(VirtualKeyboard& keyboard, KeyRecorder& output, int typed, int value, std::vector<double>& latencies) {
+  const int64_t before = NowNs();
+  keyboard.Send(typed, value);
+  if (output.Next(2s)) {
+    latencies.push_back(static_cast<double>(output.Stamp() - before) / 1000.0);
+  } else {
+    latencies.push_back(-1);
+  }
+  usleep(2000);  // let both sides go idle, as between a player's keys
+}
+
+double Percentile(std::vector<double> values, double p) {
+  std::sort(values.begin(), values.end());
+  const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+  return values[i];
+}
+
+long StatusKb(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// utime + stime of the process, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::stol(field);
+    if (i == 15) {
+      stime = std::stol(field);
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+void Latency(const std::string& program, const std::string& echo) {
+  // Both run side by side, each reading a device of its own (the echo's has
+  // no RETURN, so the program leaves it alone), and the keys alternate
+  // between them: neither wakes for the other's keys, and whatever else
+  // the machine does hits both alike.
+  VirtualKeyboard player1("Test keyboard 1");
+  VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
+  Keyforker k;
+  if (!StartKeyforker(program, k, player1)) return;
+  ProgramRun echoRun(echo, {echoed.Node()});
+  KeyRecorder echoOutput;
+  if (!echoOutput.Open("Evdev echo", 3s)) {
+    std::fprintf(stderr, "the echo did not start\n");
+    return;
+  }
+  std::vector<double> ours, bare;
+  for (int i = 0; i < 1000; ++i) {
+    for (int value : {1, 0}) {
+      Type(player1, k.output, kTyped[i % 5], value, ours);
+      Type(echoed, echoOutput, kTyped[i % 5], value, bare);
+    }
+  }
+  Stop(echoRun);
+  Stop(*k.run);
+  int missing = 0;
+  for (auto* v : {&ours, &bare}) {
+    missing += static_cast<int>(std::count(v->begin(), v->end(), -1.0));
+    v->erase(std::remove(v->begin(), v->end(), -1.0), v->end());
+  }
+  if (ours.empty() || bare.empty()) {
+    std::printf("latency: no events came\n");
+    return;
+  }
+  const double ourMedian = Percentile(ours, 0.5), ourP99 = Percentile(ours, 0.99);
+  const double bareMedian = Percentile(bare, 0.5), bareP99 = Percentile(bare, 0.99);
+  std::printf("latency keyforker: median %.1f us, p99 %.1f us (%zu events)\n", ourMedian, ourP99, ours.size());
+  std::printf("latency evdev_echo: median %.1f us, p99 %.1f us (%zu events)\n", bareMedian, bareP99, bare.size());
+  std::printf("latency ratio keyforker/echo: median %.2f, p99 %.2f (goal: at most 1.2)\n", ourMedian / bareMedian,
+              ourP99 / bareP99);
+  std::printf("latency events that never came: %d\n", missing);
+}
+
+void IdleAndSoak(const std::string& program) {
+  VirtualKeyboard player1("Test keyboard 1"), player2("Test keyboard 2"), spare("Test keyboard 3");
+  Keyforker k;
+  if (!StartKeyforker(program, k, player1)) return;
+  const pid_t pid = k.run->Pid();
+  const long hz = sysconf(_SC_CLK_TCK);
+
+  const long ticksBefore = CpuTicks(pid);
+  const long switchesBefore = StatusKb(pid, "voluntary_ctxt_switches");
+  sleep(10);
+  const long ticks = CpuTicks(pid) - ticksBefore;
+  const long switches = StatusKb(pid, "voluntary_ctxt_switches") - switchesBefore;
+  std::printf("idle: %ld ms of processor time in 10 s with 3 test keyboards attached, %ld wake-ups\n",
+              ticks * 1000 / hz, switches);
+
+  const long rssStart = StatusKb(pid, "VmRSS");
+  int wrong = 0, missing = 0;
+  const int kEvents = 10000;
+  const auto started = std::chrono::steady_clock::now();
+  for (int i = 0; i < kEvents; ++i) {
+    const int tap = i / 2, value = (i % 2 == 0) ? 1 : 0;
+    const bool first = (tap % 2) == 0;
+    const int key = (tap / 2) % 5;
+    (first ? player1 : player2).Send(kTyped[key], value);
+    const KeyEvent expected{first ? kPlayer1Sent[key] : kPlayer2Sent[key], value};
+    const auto got = k.output.Next(2s);
+    if (!got) {
+      ++missing;
+    } else if (!(*got == expected)) {
+      ++wrong;
+    }
+  }
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  const size_t extra = k.output.Drain(500ms).size();
+  const long rssEnd = StatusKb(pid, "VmRSS");
+  std::printf("soak: %d events typed on 2 keyboards in %.1f s: %d emitted as mapped, %d wrong, %d missing, %zu extra\n",
+              kEvents, seconds, kEvents - wrong - missing, wrong, missing, extra);
+  std::printf("soak: resident memory %ld kB at start, %ld kB at end (peak %ld kB)\n", rssStart, rssEnd,
+              StatusKb(pid, "VmHWM"));
+  Stop(*k.run);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: linux_figures PROGRAM ECHO\n");
+    return 2;
+  }
+  Latency(argv[1], argv[2]);
+  IdleAndSoak(argv[1]);
+  return 0;
+}

@@ -1,0 +1,160 @@
+#include "program_run.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+#include <tuple>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
+                       std::optional<User> user) {
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_ = fork();
+  if (pid_ < 0) throw std::runtime_error("fork");
+  if (pid_ == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    if (user) {
+      // Group first: once the user id is dropped, the group cannot change.
+      if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0) _exit(125);
+    }
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  close(out[1]);
+  close(err[1]);
+  out_ = out[0];
+  err_ = err[0];
+  fcntl(out_, F_SETFL, O_NONBLOCK);
+  fcntl(err_, F_SETFL, O_NONBLOCK);
+}
+
+ProgramRun::~ProgramRun() {
+  if (!exit_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  if (out_ >= 0) close(out_);
+  if (err_ >= 0) close(err_);
+}
+
+void ProgramRun::Split(std::string& buffer, std::vector<std::string>& lines, bool flush) {
+  size_t start = 0;
+  for (size_t end; (end = buffer.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(buffer.substr(start, end - start));
+  }
+  buffer.erase(0, start);
+  if (flush && !buffer.empty()) {
+    lines.push_back(buffer);
+    buffer.clear();
+  }
+}
+
+void ProgramRun::Pump(int timeoutMs) {
+  pollfd fds[2] = {{out_, POLLIN, 0}, {err_, POLLIN, 0}};
+  poll(fds, 2, timeoutMs);
+  char chunk[4096];
+  for (auto [fd, buffer, lines] : {std::tie(out_, outBuffer_, outLines_), std::tie(err_, errBuffer_, errLines_)}) {
+    ssize_t n;
+    while ((n = read(fd, chunk, sizeof chunk)) > 0) buffer.append(chunk, static_cast<size_t>(n));
+    Split(buffer, lines, n == 0);
+  }
+}
+
+const std::vector<std::string>& ProgramRun::OutLines() {
+  Pump(0);
+  return outLines_;
+}
+
+const std::vector<std::string>& ProgramRun::ErrLines() {
+  Pump(0);
+  return errLines_;
+}
+
+bool ProgramRun::WaitForLine(const std::string& line, std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    Pump(0);
+    if (std::find(outLines_.begin(), outLines_.end(), line) != outLines_.end()) return true;
+    if (Clock::now() >= deadline || exit_) return false;
+    Pump(std::min(MillisecondsLeft(deadline), 20));
+    if (!exit_) {
+      int status;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        Pump(0);
+        return std::find(outLines_.begin(), outLines_.end(), line) != outLines_.end();
+      }
+    }
+  }
+}
+
+std::optional<int> ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (!exit_) {
+    int status;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      break;
+    }
+    if (Clock::now() >= deadline) return std::nullopt;
+    Pump(std::min(MillisecondsLeft(deadline), 5));
+  }
+  // Both pipes end with the process (unless it left a child holding them).
+  for (int i = 0; i < 50; ++i) Pump(i == 0 ? 0 : 2);
+  Split(outBuffer_, outLines_, true);
+  Split(errBuffer_, errLines_, true);
+  return exit_;
+}
+
+void ProgramRun::Signal(int signal) {
+  if (!exit_) kill(pid_, signal);
+}
+
+bool ProgramRun::HasOpen(const std::string& path) const {
+  const std::string dir = "/proc/" + std::to_string(pid_) + "/fd";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(d)) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink((dir + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+    if (n > 0 && path == std::string(target, static_cast<size_t>(n))) found = true;
+  }
+  closedir(d);
+  return found;
+}
+
+bool ProgramRun::WaitUntilOpen(const std::string& path, std::chrono::milliseconds timeout) const {
+  const auto deadline = Clock::now() + timeout;
+  while (!HasOpen(path)) {
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}

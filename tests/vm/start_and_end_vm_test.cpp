@@ -1,0 +1,202 @@
+// How a run begins and ends: refused settings, no settings, missing
+// permissions or uinput, a second copy, and the signals that end it.
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+#include "keyforker_vm_fixture.h"
+
+namespace {
+
+using Events = std::vector<KeyEvent>;
+using Lines = std::vector<std::string>;
+
+// Gives a device node other permissions for the life of the object.
+class NodeMode {
+ public:
+  NodeMode(const std::string& path, mode_t mode) : path_(path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    old_ = st.st_mode & 07777;
+    chmod(path.c_str(), mode);
+  }
+  ~NodeMode() { chmod(path_.c_str(), old_); }
+  NodeMode(const NodeMode&) = delete;
+  NodeMode& operator=(const NodeMode&) = delete;
+
+ private:
+  std::string path_;
+  mode_t old_;
+};
+
+constexpr ProgramRun::User kPlayer{1000, 1000};
+
+using StartAndEndTest = KeyforkerVmTest;
+
+TEST_F(StartAndEndTest, EveryRefusedTextIsReportedWithItsPlaceAndNothingStarts) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(
+      "[settings]\naskplayer2=1\n"
+      "[player1]\n0x57=0x62 ; down\n0x41=0x64\n65=\n"
+      "[player2]\nzz=0x4y\n");
+  ProgramRun run(ProgramPath(), {settings.Path()});
+  EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
+  const std::string at = "keyforker: " + settings.Path() + ": ";
+  EXPECT_EQ(run.ErrLines(), (Lines{at + "[player1] 0x57=0x62 ; down: Cant convert this number: 0x62 ; down",
+                                   at + "[player1] 65=: Cant convert this number: ",
+                                   at + "[player2] zz=0x4y: Cant convert this number: zz",
+                                   at + "[player2] zz=0x4y: Cant convert this number: 0x4y"}));
+  EXPECT_EQ(run.OutLines(), Lines{});
+  EXPECT_FALSE(run.HasOpen(one.Node()));
+  EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+}
+
+TEST_F(StartAndEndTest, WithoutASettingsFileItAsksAsUsualAndSendsNothing) {
+  VirtualKeyboard one("Test keyboard 1");
+  // No argument: the settings beside the program, which has none.
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({}, {&one}));
+  for (int code : {KEY_W, KEY_A, KEY_ENTER, KEY_KP8, KEY_LEFTSHIFT}) one.Tap(code);
+  EXPECT_EQ(output_.Drain(300ms), Events{});
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+// Moves a device node away for the life of the object, as if its driver
+// were not loaded.
+class NodeAway {
+ public:
+  explicit NodeAway(const std::string& path) : path_(path) { rename(path.c_str(), (path + ".away").c_str()); }
+  ~NodeAway() { rename((path_ + ".away").c_str(), path_.c_str()); }
+  NodeAway(const NodeAway&) = delete;
+  NodeAway& operator=(const NodeAway&) = delete;
+
+ private:
+  std::string path_;
+};
+
+// A player who may not read the keyboards or write the virtual one, or a
+// kernel without uinput: one line naming what is missing, and nothing
+// started.
+struct MissingCase {
+  const char* what;
+  mode_t uinputMode;
+  bool uinputAway;
+  std::string line;
+};
+
+void PrintTo(const MissingCase& c, std::ostream* os) { *os << c.what; }
+
+class MissingPermissionTest : public KeyforkerVmTest, public ::testing::WithParamInterface<MissingCase> {};
+
+TEST_P(MissingPermissionTest, SaysWhatIsMissingInOneLineAndEndsWith1) {
+  VirtualKeyboard one("Test keyboard 1");  // readable by root alone, as devtmpfs makes it
+  NodeMode uinput("/dev/uinput", GetParam().uinputMode);
+  std::optional<NodeAway> away;
+  if (GetParam().uinputAway) away.emplace("/dev/uinput");
+  SettingsFile settings(GameSettings(false));
+  ProgramRun run(ProgramPath(), {settings.Path()}, kPlayer);
+  EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
+  const Lines& err = run.ErrLines();
+  ASSERT_EQ(err.size(), 1u) << ::testing::PrintToString(err);
+  EXPECT_EQ(err[0].substr(0, GetParam().line.size()), GetParam().line);
+  EXPECT_EQ(run.OutLines(), Lines{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AsAPlayer, MissingPermissionTest,
+    ::testing::Values(MissingCase{"keyboards", 0666, false,
+                                  "keyforker: cannot read the keyboards in /dev/input (permission denied): join "
+                                  "the \"input\" group (or install dist/60-keyforker.rules)"},
+                      MissingCase{"uinput", 0600, false, "keyforker: cannot write to /dev/uinput ("},
+                      MissingCase{"no_uinput", 0666, true,
+                                  "keyforker: /dev/uinput is missing: load the uinput module (modprobe uinput)"}),
+    [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
+
+TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
+  VirtualKeyboard readable("Test keyboard 1"), unreadable("Test keyboard 2");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node(readable.Node(), 0644);
+  SettingsFile settings(GameSettings(false));
+  run_ = std::make_unique<ProgramRun>(ProgramPath(), Lines{settings.Path()}, kPlayer);
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  // Were the second keyboard read, its RETURN would claim it for player 1,
+  // and once player 1 has the first, its W would be player 2's.
+  unreadable.Tap(KEY_ENTER);
+  ASSERT_NO_FATAL_FAILURE(Claim(readable, 0));
+  unreadable.Tap(KEY_W);
+  readable.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+  EXPECT_EQ(run_->ErrLines(), Lines{});
+}
+
+TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(false));
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ProgramRun second(ProgramPath(), {settings.Path()});
+  EXPECT_EQ(second.WaitForExit(5s), std::optional<int>(0));
+  EXPECT_EQ(second.OutLines(), Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + "."});
+  EXPECT_EQ(second.ErrLines(), Lines{});
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+TEST_F(StartAndEndTest, TheCopyOfAnotherUserIsNoPlayerToThisOne) {
+  VirtualKeyboard one("Test keyboard 1");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node(one.Node(), 0644);
+  // W sends I and I sends W for either player, and every keyboard but
+  // player 1's is player 2's: were one copy's keyboard read by the other,
+  // the keys would come back and echo on.
+  SettingsFile settings(
+      "[settings]\naskplayer2=0\n"
+      "[player1]\n0x57=0x49\n0x49=0x57\n"
+      "[player2]\n0x57=0x49\n0x49=0x57\n");
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
+  // One copy runs per user: a player's copy starts beside root's, and
+  // root's copy may read the player's keyboard.
+  ProgramRun players(ProgramPath(), {settings.Path()}, kPlayer);
+  ASSERT_TRUE(players.WaitForLine(prompt::kPlayer1, 5s)) << ::testing::PrintToString(players.ErrLines());
+  KeyRecorder playersOutput;
+  ASSERT_TRUE(playersOutput.Open(kOutputName, 2s, kOutputVendor, kOutputProduct, output_.Node()));
+  one.Tap(KEY_ENTER);
+  ASSERT_TRUE(players.WaitForLine(prompt::kDone, 3s));
+
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_I, 1}, {KEY_I, 0}}));
+  EXPECT_EQ(playersOutput.Take(2, 2s), (Events{{KEY_I, 1}, {KEY_I, 0}}));
+  EXPECT_EQ(output_.Drain(300ms), Events{});
+  EXPECT_EQ(playersOutput.Drain(300ms), Events{});
+  players.Signal(SIGTERM);
+  EXPECT_EQ(players.WaitForExit(5s), std::optional<int>(0));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+class EndingSignalTest : public KeyforkerVmTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, ReleasesEveryHeldKeyRemovesItsKeyboardAndEndsWith0) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  SettingsFile settings(GameSettings(false));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
+  one.Press(KEY_W);
+  one.Press(KEY_D);
+  two.Press(KEY_S);
+  two.Tap(KEY_A);
+  EXPECT_EQ(Emitted(5).size(), 5u);
+  Events released = Finish(GetParam());
+  std::sort(released.begin(), released.end(), [](KeyEvent a, KeyEvent b) { return a.code < b.code; });
+  EXPECT_EQ(released, (Events{{KEY_K, 0}, {KEY_KP8, 0}, {KEY_KP6, 0}}));
+  EXPECT_EQ(run_->OutLines().back(), prompt::kDone) << "nothing printed at the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(IntTermHup, EndingSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+}  // namespace

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+// A uinput keyboard that plays a physical one: the program under test sees
+// it as one more evdev keyboard. It has no EV_REP, so the kernel adds no
+// repeats of its own; a test sends value 2 itself. Destroying the object
+// unplugs the keyboard.
+class VirtualKeyboard {
+ public:
+  // Without RETURN the device is a keypad of letters, which the program
+  // does not take for a keyboard and never opens.
+  enum class Keys { Full, NoReturn };
+  explicit VirtualKeyboard(const std::string& name, Keys keys = Keys::Full);
+  ~VirtualKeyboard();
+  VirtualKeyboard(const VirtualKeyboard&) = delete;
+  VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
+
+  void Press(int code) { Send(code, 1); }
+  void Repeat(int code) { Send(code, 2); }
+  void Release(int code) { Send(code, 0); }
+  void Tap(int code) {
+    Press(code);
+    Release(code);
+  }
+  // Writes one key event and its SYN_REPORT.
+  void Send(int code, int value);
+  void Unplug();
+
+  // Its evdev node, /dev/input/eventN.
+  const std::string& Node() const { return node_; }
+
+ private:
+  int fd_ = -1;
+  std::string node_;
+};
