@@ -4,6 +4,7 @@
 #include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -70,7 +71,15 @@ bool UinputKeyboard::Create() {
 }
 
 void UinputKeyboard::WriteKey(uint16_t evdevCode, int32_t value) {
+  // The key event and its report in one write: one system call per key, and
+  // no reader ever sees the event without its report.
+  input_event events[2]{};
+  events[0].type = EV_KEY;
+  events[0].code = evdevCode;
+  events[0].value = value;
+  events[1].type = EV_SYN;
+  events[1].code = SYN_REPORT;
   // A failed write cannot be helped here; the next event tries again.
-  libevdev_uinput_write_event(device_, EV_KEY, evdevCode, value);
-  libevdev_uinput_write_event(device_, EV_SYN, SYN_REPORT, 0);
+  const ssize_t written = ::write(uinput_.Get(), events, sizeof events);
+  static_cast<void>(written);
 }

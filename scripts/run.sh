@@ -54,6 +54,11 @@ cmake --build "$build" -j "$(nproc)" --target keyforker >/dev/null
 
 program="$build/windows/keyforker.exe"
 source "$root/scripts/wine-env.sh" "$build"
+if ! can_run_32bit_programs; then
+  echo "cannot start it either: this machine's kernel cannot run 32-bit programs, and Wine runs" >&2
+  echo "the 32-bit Windows program as one (built: $program)" >&2
+  exit 1
+fi
 trap stop_virtual_display EXIT
 start_virtual_display
 prepare_wine_prefix

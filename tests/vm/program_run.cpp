@@ -156,5 +156,10 @@ bool ProgramRun::WaitUntilOpen(const std::string& path, std::chrono::millisecond
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
+  // The descriptor shows before the program has asked the device for its
+  // key state, and that question makes evdev drop the key events queued for
+  // the reader so far. No one types within that instant of plugging a
+  // keyboard in; the tests wait it out too.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return true;
 }
