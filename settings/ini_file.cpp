@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "text_lines.h"
+
 namespace {
 
 // The blanks of the profile functions; ^Z is among them because files
@@ -183,52 +185,35 @@ DecodedText Decode(std::string contents) {
 // --- Lines ----------------------------------------------------------------
 
 struct IniLine {
+  int Number;
   bool IsSection;
   std::string_view Name;  // as written, NUL bytes included
   bool HasValue;
   std::string_view Value;
 };
 
-// Hands out the non-blank lines of a text one by one.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : rest_(text) {}
-
-  bool Next(IniLine& line) {
-    while (!rest_.empty()) {
-      std::size_t end = rest_.find_first_of("\r\n");
-      if (end == std::string_view::npos) end = rest_.size();
-      const std::string_view raw = TrimBlanks(rest_.substr(0, end));
-      const std::size_t next = rest_.find_first_not_of("\r\n", end);
-      rest_.remove_prefix(next == std::string_view::npos ? rest_.size() : next);
-      if (!raw.empty()) {
-        Classify(raw, line);
-        return true;
-      }
-    }
-    return false;
+IniLine ClassifyLine(int number, std::string_view raw) {
+  if (raw[0] == '[') {
+    const std::size_t close = raw.rfind(']');
+    if (close != std::string_view::npos) return {number, true, TrimBlanks(raw.substr(1, close - 1)), false, {}};
+    // Without a closing bracket the line is an ordinary key line.
   }
+  const std::size_t equals = raw.find('=');
+  if (equals == std::string_view::npos) return {number, false, raw, false, {}};
+  return {number, false, TrimBlanks(raw.substr(0, equals)), true, TrimBlanks(raw.substr(equals + 1))};
+}
 
- private:
-  static void Classify(std::string_view raw, IniLine& line) {
-    if (raw[0] == '[') {
-      const std::size_t close = raw.rfind(']');
-      if (close != std::string_view::npos) {
-        line = {true, TrimBlanks(raw.substr(1, close - 1)), false, {}};
-        return;
-      }
-      // Without a closing bracket the line is an ordinary key line.
-    }
-    const std::size_t equals = raw.find('=');
-    if (equals == std::string_view::npos) {
-      line = {false, raw, false, {}};
-    } else {
-      line = {false, TrimBlanks(raw.substr(0, equals)), true, TrimBlanks(raw.substr(equals + 1))};
-    }
-  }
-
-  std::string_view rest_;
-};
+// Calls `visit(line)` for every non-blank line of the text until it returns
+// false.
+template <typename Visit>
+void ForEachIniLine(std::string_view text, Visit visit) {
+  ForEachTextLine(
+      text.size(), [&](std::size_t i) { return text[i] == '\r'; }, [&](std::size_t i) { return text[i] == '\n'; },
+      [&](int number, std::size_t begin, std::size_t end) {
+        const std::string_view raw = TrimBlanks(text.substr(begin, end - begin));
+        return raw.empty() || visit(ClassifyLine(number, raw));
+      });
+}
 
 // Whether a name of the text is the asked one. Names are compared without
 // regard to ASCII letter case; a character that the code page lacks never
@@ -243,33 +228,31 @@ bool NameIs(std::string_view stored, std::string_view wanted, std::string_view t
   return true;
 }
 
-// Calls `visit(name, hasValue, value)` for every key of the first section
-// whose name is `section`, with names and values cut at NUL, until it
+// Calls `visit(line, name, value)` for every key line of the first section
+// whose name is `section`, with the name and value cut at NUL, until it
 // returns false. Keys before the first section header belong to a section
 // without name.
 template <typename Visit>
 void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
-  LineReader lines(text);
-  IniLine line;
   bool inSection = section.empty();
   bool found = inSection;
   bool havePrevious = false;
   bool previousNameEmpty = false;
-  while (lines.Next(line)) {
+  ForEachIniLine(text, [&](const IniLine& line) {
     if (line.IsSection) {
-      if (found) return;
+      if (found) return false;
       inSection = found = NameIs(UpToNul(line.Name), section, text, foreign);
       havePrevious = false;
-      continue;
+      return true;
     }
     const std::string_view name = UpToNul(line.Name);
     // A line with nothing before its "=" right after a key whose name reads
     // empty is dropped entirely when the profile functions load the file.
-    if (line.Name.empty() && havePrevious && previousNameEmpty) continue;
+    if (line.Name.empty() && havePrevious && previousNameEmpty) return true;
     havePrevious = true;
     previousNameEmpty = name.empty();
-    if (inSection && !visit(name, line.HasValue, UpToNul(line.Value))) return;
-  }
+    return !inSection || visit(line, name, UpToNul(line.Value));
+  });
 }
 
 }  // namespace
@@ -284,24 +267,49 @@ std::optional<std::string_view> IniFile::Value(std::string_view section, std::st
   const std::string_view wanted = TrimBlanks(key);
   std::optional<std::string_view> result;
   VisitFirstSection(text_, foreign_, TrimBlanks(section),
-                    [&](std::string_view name, bool hasValue, std::string_view value) {
+                    [&](const IniLine& line, std::string_view name, std::string_view value) {
                       if (!NameIs(name, wanted, text_, foreign_)) return true;
-                      if (hasValue) result = StripQuotes(value);
+                      if (line.HasValue) result = StripQuotes(value);
                       return false;
                     });
   return result;
 }
 
-std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
-  std::vector<std::string_view> names;
-  VisitFirstSection(text_, foreign_, section, [&](std::string_view name, bool hasValue, std::string_view) {
-    if (hasValue && !IsComment(name)) names.push_back(name);
+std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const {
+  std::vector<IniKeyLine> lines;
+  VisitFirstSection(text_, foreign_, section, [&](const IniLine& line, std::string_view name, std::string_view value) {
+    lines.push_back({line.Number, name, line.HasValue, value, IsComment(name)});
+    return true;
+  });
+  return lines;
+}
+
+std::vector<IniKeyLine> IniFile::KeyLines(std::string_view section) const {
+  std::vector<IniKeyLine> keys;
+  VisitFirstSection(text_, foreign_, section, [&](const IniLine& line, std::string_view name, std::string_view value) {
+    if (line.HasValue && !IsComment(name)) keys.push_back({line.Number, name, true, value, false});
     return true;
   });
   // The key list is a run of NUL-terminated names, and the profile functions
   // take one that starts with an empty name for no list at all.
-  if (!names.empty() && names.front().empty()) names.clear();
+  if (!keys.empty() && keys.front().Key.empty()) keys.clear();
+  return keys;
+}
+
+std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
+  std::vector<std::string_view> names;
+  for (const IniKeyLine& key : KeyLines(section)) names.push_back(key.Key);
   return names;
+}
+
+std::vector<int> IniFile::SectionHeaderLines(std::string_view section) const {
+  const std::string_view wanted = TrimBlanks(section);
+  std::vector<int> headers;
+  ForEachIniLine(text_, [&](const IniLine& line) {
+    if (line.IsSection && NameIs(UpToNul(line.Name), wanted, text_, foreign_)) headers.push_back(line.Number);
+    return true;
+  });
+  return headers;
 }
 
 std::vector<IniEntry> IniFile::SectionValues(std::string_view section, std::size_t maxEntries) const {

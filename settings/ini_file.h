@@ -12,6 +12,15 @@ struct IniEntry {
   std::string_view Value;
 };
 
+// A line of a section, with its place in the file.
+struct IniKeyLine {
+  int Line;  // 1-based; CR LF, a CR alone and an LF alone each end a line
+  std::string_view Key;    // up to its first NUL
+  bool HasValue;           // the line has an "="
+  std::string_view Value;  // as written, quotes kept, up to its first NUL
+  bool IsComment;
+};
+
 // An INI file held in memory, read by the rules of the Windows profile
 // functions (GetPrivateProfileStringA and its kin), since a
 // Windows user's settings file is written for them:
@@ -51,6 +60,15 @@ class IniFile {
   // on the profile functions sees a section. A repeated key thus shows the
   // value of its first line each time.
   std::vector<IniEntry> SectionValues(std::string_view section, std::size_t maxEntries) const;
+
+  // The lines behind the answers above, for tools that point at a line.
+  // Every non-blank line of `section` that the profile functions keep, in
+  // file order, comments and lines without "=" included.
+  std::vector<IniKeyLine> SectionLines(std::string_view section) const;
+  // The lines of the keys that KeyNames() lists, one for each, in its order.
+  std::vector<IniKeyLine> KeyLines(std::string_view section) const;
+  // The line of every section header of the name: only the first is read.
+  std::vector<int> SectionHeaderLines(std::string_view section) const;
 
  private:
   std::string text_;
