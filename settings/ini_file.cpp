@@ -264,15 +264,21 @@ IniFile::IniFile(std::string contents) {
 }
 
 std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const {
+  const std::optional<IniKeyLine> line = KeyLine(section, key);
+  if (!line || !line->HasValue) return std::nullopt;
+  return StripQuotes(line->Value);
+}
+
+std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string_view key) const {
   const std::string_view wanted = TrimBlanks(key);
-  std::optional<std::string_view> result;
+  std::optional<IniKeyLine> found;
   VisitFirstSection(text_, foreign_, TrimBlanks(section),
                     [&](const IniLine& line, std::string_view name, std::string_view value) {
                       if (!NameIs(name, wanted, text_, foreign_)) return true;
-                      if (line.HasValue) result = StripQuotes(value);
+                      found = IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name)};
                       return false;
                     });
-  return result;
+  return found;
 }
 
 std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const {

@@ -62,6 +62,9 @@ class IniFile {
   std::vector<IniEntry> SectionValues(std::string_view section, std::size_t maxEntries) const;
 
   // The lines behind the answers above, for tools that point at a line.
+  // The line that Value() reads for `key`: the first of its name, which may
+  // lack an "=".
+  std::optional<IniKeyLine> KeyLine(std::string_view section, std::string_view key) const;
   // Every non-blank line of `section` that the profile functions keep, in
   // file order, comments and lines without "=" included.
   std::vector<IniKeyLine> SectionLines(std::string_view section) const;

@@ -5,16 +5,7 @@
 #include <string>
 #include <vector>
 
-// One entry of a player's table: what the program reads for its slot.
-struct SettingsEntry {
-  uint16_t Source;         // key typed; 0 when its text is refused
-  uint16_t Target;         // key sent; 0 when its text is refused
-  std::string SourceText;  // the texts the program reads for the slot, trimmed
-  std::string TargetText;
-  bool Refused;            // one of the two texts gets an error box
-  bool TakesEffect;        // among the first 32 and the first slot of its typed key
-  int Line;                // 1-based line in the file as loaded; 0 when new
-};
+#include "settings_entries.h"
 
 // The settings file as an editor holds it: the askplayer2 switch and each
 // player's table as the program reads them, edited in place, written back in
