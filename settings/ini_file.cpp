@@ -318,6 +318,15 @@ std::vector<int> IniFile::SectionHeaderLines(std::string_view section) const {
   return headers;
 }
 
+std::vector<int> IniFile::SectionHeaderLines() const {
+  std::vector<int> headers;
+  ForEachIniLine(text_, [&](const IniLine& line) {
+    if (line.IsSection) headers.push_back(line.Number);
+    return true;
+  });
+  return headers;
+}
+
 std::vector<IniEntry> IniFile::SectionValues(std::string_view section, std::size_t maxEntries) const {
   std::vector<std::string_view> names = KeyNames(section);
   if (names.size() > maxEntries) names.resize(maxEntries);

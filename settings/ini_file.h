@@ -72,6 +72,8 @@ class IniFile {
   std::vector<IniKeyLine> KeyLines(std::string_view section) const;
   // The line of every section header of the name: only the first is read.
   std::vector<int> SectionHeaderLines(std::string_view section) const;
+  // The line of every section header, whatever its name.
+  std::vector<int> SectionHeaderLines() const;
 
  private:
   std::string text_;

@@ -37,45 +37,51 @@ class SettingsDocument {
 
  private:
   // A line of the file as it came, in the file's own encoding, without its
-  // line end; Number is its line in the file as loaded, 0 for a new one.
+  // line end.
   struct RawLine {
     std::string Bytes;
-    int Number;
+    int Number = 0;    // its line in the file as loaded; 0 for a new one
+    std::string Name;  // the key it names, in lower case; empty for a comment or blank line
   };
-  // The lines of one entry of a player section: the lines above it that are
-  // no entry (comments, lines without "="), and the entry itself, either
-  // written afresh from its codes or kept as it came.
-  struct EntryLines {
-    std::vector<RawLine> Above;
-    std::string Note;  // what a name comment said after the key names
-    bool KeptAsWritten;
+  // An entry and the lines that travel with it when it moves.
+  struct Entry {
+    std::vector<RawLine> NameComment;  // the comment of key names right above it, if any
+    std::string Note;                  // what that comment says after the key names
+    bool KeptAsWritten = false;        // written as it came, not afresh from its codes
     RawLine Kept;
-    uint16_t Source, Target;
+    uint16_t Source = 0, Target = 0;
   };
-  struct PlayerSection {
-    bool Present = false;
-    RawLine Header;
-    std::vector<EntryLines> Entries;
-    std::vector<RawLine> Below;
+  // An entry with the lines above it that are no entry: they keep their
+  // place when entries move or go.
+  struct EntrySlot {
+    std::vector<RawLine> Above;
+    Entry Item;
   };
   enum class PartKind { Lines, Settings, Player1, Player2 };
   // The file in its order: runs of lines kept as they came, and the three
-  // sections that the editor writes.
+  // sections that the editor writes. A section part starts with its header.
   struct Part {
-    PartKind Kind;
-    std::vector<RawLine> Lines;
+    PartKind Kind = PartKind::Lines;
+    std::vector<RawLine> Lines;     // all lines of a Lines or Settings part
+    std::vector<EntrySlot> Slots;   // a player part: its entries
+    std::vector<RawLine> Below;     // a player part: the lines after its last entry
+    int AskLine = -1;               // a Settings part: the index of the askplayer2 line that counts
   };
 
-  PlayerSection& Section(bool isPlayer1);
+  Part& PlayerPart(bool isPlayer1);
+  const Part& PlayerPart(bool isPlayer1) const;
+  std::string Render(std::vector<int>* player1Lines, std::vector<int>* player2Lines) const;
+  void Unblock(Part& part);
   void Reread();
 
-  std::string bom_;
+  std::string bom_;  // the byte-order mark the file starts with, written back as it came
   bool utf16_ = false;
   bool bigEndian_ = false;
+  std::string trailing_;  // an odd byte at the end of a UTF-16 file
   std::vector<Part> parts_;
-  PlayerSection player1_, player2_;
-  int askLine_ = -1;  // index in the settings part's lines of the line that counts
   bool askPlayer2_ = false;
   bool modified_ = false;
   std::vector<SettingsEntry> entries1_, entries2_;
+  // For each entry shown, the slot of its player part it comes from.
+  std::vector<std::size_t> slotOf1_, slotOf2_;
 };
