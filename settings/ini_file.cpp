@@ -228,12 +228,13 @@ bool NameIs(std::string_view stored, std::string_view wanted, std::string_view t
   return true;
 }
 
-// Calls `visit(line, name, value)` for every key line of the first section
-// whose name is `section`, with the name and value cut at NUL, until it
-// returns false. Keys before the first section header belong to a section
-// without name.
+// Calls `visit(line, name, value, dropped)` for every key line of the first
+// section whose name is `section`, with the name and value cut at NUL, until
+// it returns false. Keys before the first section header belong to a section
+// without name. `dropped` marks a line that the profile functions leave out
+// when they load the file.
 template <typename Visit>
-void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
+void VisitSectionLines(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
   bool inSection = section.empty();
   bool found = inSection;
   bool havePrevious = false;
@@ -248,11 +249,22 @@ void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, 
     const std::string_view name = UpToNul(line.Name);
     // A line with nothing before its "=" right after a key whose name reads
     // empty is dropped entirely when the profile functions load the file.
-    if (line.Name.empty() && havePrevious && previousNameEmpty) return true;
-    havePrevious = true;
-    previousNameEmpty = name.empty();
-    return !inSection || visit(line, name, UpToNul(line.Value));
+    const bool dropped = line.Name.empty() && havePrevious && previousNameEmpty;
+    if (!dropped) {
+      havePrevious = true;
+      previousNameEmpty = name.empty();
+    }
+    return !inSection || visit(line, name, UpToNul(line.Value), dropped);
   });
+}
+
+// The same for the lines that the profile functions keep.
+template <typename Visit>
+void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
+  VisitSectionLines(text, foreign, section,
+                    [&](const IniLine& line, std::string_view name, std::string_view value, bool dropped) {
+                      return dropped || visit(line, name, value);
+                    });
 }
 
 }  // namespace
@@ -275,7 +287,7 @@ std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string
   VisitFirstSection(text_, foreign_, TrimBlanks(section),
                     [&](const IniLine& line, std::string_view name, std::string_view value) {
                       if (!NameIs(name, wanted, text_, foreign_)) return true;
-                      found = IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name)};
+                      found = IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name), false};
                       return false;
                     });
   return found;
@@ -283,17 +295,18 @@ std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string
 
 std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const {
   std::vector<IniKeyLine> lines;
-  VisitFirstSection(text_, foreign_, section, [&](const IniLine& line, std::string_view name, std::string_view value) {
-    lines.push_back({line.Number, name, line.HasValue, value, IsComment(name)});
-    return true;
-  });
+  VisitSectionLines(text_, foreign_, section,
+                    [&](const IniLine& line, std::string_view name, std::string_view value, bool dropped) {
+                      lines.push_back({line.Number, name, line.HasValue, value, IsComment(name), dropped});
+                      return true;
+                    });
   return lines;
 }
 
 std::vector<IniKeyLine> IniFile::KeyLines(std::string_view section) const {
   std::vector<IniKeyLine> keys;
   VisitFirstSection(text_, foreign_, section, [&](const IniLine& line, std::string_view name, std::string_view value) {
-    if (line.HasValue && !IsComment(name)) keys.push_back({line.Number, name, true, value, false});
+    if (line.HasValue && !IsComment(name)) keys.push_back({line.Number, name, true, value, false, false});
     return true;
   });
   // The key list is a run of NUL-terminated names, and the profile functions

@@ -19,6 +19,7 @@ struct IniKeyLine {
   bool HasValue;           // the line has an "="
   std::string_view Value;  // as written, quotes kept, up to its first NUL
   bool IsComment;
+  bool Dropped;  // left out when the profile functions load the file
 };
 
 // An INI file held in memory, read by the rules of the Windows profile
@@ -65,8 +66,8 @@ class IniFile {
   // The line that Value() reads for `key`: the first of its name, which may
   // lack an "=".
   std::optional<IniKeyLine> KeyLine(std::string_view section, std::string_view key) const;
-  // Every non-blank line of `section` that the profile functions keep, in
-  // file order, comments and lines without "=" included.
+  // Every non-blank line of `section` in file order: comments, lines without
+  // "=" and lines that the profile functions drop included.
   std::vector<IniKeyLine> SectionLines(std::string_view section) const;
   // The lines of the keys that KeyNames() lists, one for each, in its order.
   std::vector<IniKeyLine> KeyLines(std::string_view section) const;

@@ -224,7 +224,7 @@ std::string DescribeSide(std::string_view text, uint16_t code) {
 
 std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot) {
   const SettingsEntry& entry = entries[slot];
-  if (slot >= KeyMapSlots) return "not read: past the " + std::to_string(KeyMapSlots) + "th entry";
+  if (slot >= KeyMapSlots) return "not read: only the first " + std::to_string(KeyMapSlots) + " entries are";
   if (entry.Refused) return "refused: the program shows an error box and ends";
   if (entry.TakesEffect) return "takes effect";
   if (entry.Source == 0) return "does nothing: no key typed";
