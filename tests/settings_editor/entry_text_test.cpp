@@ -23,6 +23,7 @@ TEST(EntryTextTest, EntryLinesNameBothKeysAndWhyAnEntryTakesNoEffect) {
       {Entry(87, 0), 1, "2. W (87, 0x57) -> (0, 0x00)  (sends nothing)"},
       {Entry(87, 73, false), 2, "3. W (87, 0x57) -> I (73, 0x49)  (no effect: an earlier entry has this key)"},
       {Entry(87, 73, false), 32, "33. W (87, 0x57) -> I (73, 0x49)  (no effect: only the first 32 entries are read)"},
+      {Entry(0, 73, false), 3, "4. (0, 0x00) -> I (73, 0x49)  (no effect: no key typed)"},
       {refused, 0, "1. \"0xZZ\" -> \"66\"  (refused: the program stops with an error box)"},
   };
   for (const Case& c : cases) EXPECT_EQ(EntryLine(c.Entry, c.Index), c.Line);

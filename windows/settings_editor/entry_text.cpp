@@ -17,9 +17,12 @@ std::string EntryLine(const SettingsEntry& entry, std::size_t index) {
   }
   line += DescribeKey(entry.Source) + " -> " + DescribeKey(entry.Target);
   if (entry.Target == 0) line += "  (sends nothing)";
-  if (!entry.TakesEffect) {
-    line += index >= ReadEntries ? "  (no effect: only the first 32 entries are read)"
-                                 : "  (no effect: an earlier entry has this key)";
+  if (index >= ReadEntries) {
+    line += "  (no effect: only the first 32 entries are read)";
+  } else if (entry.Source == 0) {
+    line += "  (no effect: no key typed)";
+  } else if (!entry.TakesEffect) {
+    line += "  (no effect: an earlier entry has this key)";
   }
   return line;
 }
