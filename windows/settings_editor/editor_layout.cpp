@@ -12,7 +12,7 @@ const EditorControl EditorControls[EditorControlCount] = {
     {RemoveButton, ControlKind::Button, L"&Remove", 170, 219, 75, 23},
     {MoveUpButton, ControlKind::Button, L"Move &up", 251, 219, 75, 23},
     {MoveDownButton, ControlKind::Button, L"Move &down", 332, 219, 75, 23},
-    {SendAsLabel, ControlKind::Label, L"Se&nd as:", 424, 224, 46, 14},
+    {SendAsLabel, ControlKind::Label, L"Se&nd as:", 416, 224, 54, 14},
     {SendAsCombo, ControlKind::DropDown, nullptr, 472, 220, 160, 120},
     {PromptLine, ControlKind::Label, L"", 8, 250, 624, 14},
     {LastKeyLabel, ControlKind::Label, L"Last key pressed: none yet. Press any key to see its name and code.", 8, 268,
