@@ -1,6 +1,7 @@
 #include "ini_file.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
 
 #include "text_lines.h"
@@ -313,6 +314,35 @@ std::vector<IniKeyLine> IniFile::KeyLines(std::string_view section) const {
   // take one that starts with an empty name for no list at all.
   if (!keys.empty() && keys.front().Key.empty()) keys.clear();
   return keys;
+}
+
+std::vector<IniKeyValue> IniFile::KeyValues(std::string_view section) const {
+  // A lookup finds the first line of the name, and never a name with a
+  // character that the code page lacks.
+  std::unordered_map<std::string, IniKeyLine> firstOfName;
+  VisitFirstSection(text_, foreign_, TrimBlanks(section),
+                    [&](const IniLine& line, std::string_view name, std::string_view value) {
+                      std::string folded(name);
+                      for (char& c : folded) c = FoldCase(c);
+                      if (NameIs(name, name, text_, foreign_)) {
+                        firstOfName.emplace(std::move(folded),
+                                            IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name), false});
+                      }
+                      return true;
+                    });
+  std::vector<IniKeyValue> values;
+  for (const IniKeyLine& key : KeyLines(section)) {
+    std::string wanted(TrimBlanks(key.Key));
+    for (char& c : wanted) c = FoldCase(c);
+    IniKeyValue entry{key, std::nullopt, {}};
+    const auto first = firstOfName.find(wanted);
+    if (first != firstOfName.end()) {
+      entry.ValueLine = first->second;
+      if (first->second.HasValue) entry.Value = StripQuotes(first->second.Value);
+    }
+    values.push_back(entry);
+  }
+  return values;
 }
 
 std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {

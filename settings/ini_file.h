@@ -22,6 +22,13 @@ struct IniKeyLine {
   bool Dropped;  // left out when the profile functions load the file
 };
 
+// A key of a section with what a lookup by its name finds.
+struct IniKeyValue {
+  IniKeyLine Key;
+  std::optional<IniKeyLine> ValueLine;  // the line that Value() reads for its name
+  std::string_view Value;               // what Value() gives, or empty when it gives nothing
+};
+
 // An INI file held in memory, read by the rules of the Windows profile
 // functions (GetPrivateProfileStringA and its kin), since a
 // Windows user's settings file is written for them:
@@ -71,6 +78,9 @@ class IniFile {
   std::vector<IniKeyLine> SectionLines(std::string_view section) const;
   // The lines of the keys that KeyNames() lists, one for each, in its order.
   std::vector<IniKeyLine> KeyLines(std::string_view section) const;
+  // The keys of KeyLines(), each with what Value() finds for its name: the
+  // same answers in one pass over the section, for sections of any size.
+  std::vector<IniKeyValue> KeyValues(std::string_view section) const;
   // The line of every section header of the name: only the first is read.
   std::vector<int> SectionHeaderLines(std::string_view section) const;
   // The line of every section header, whatever its name.

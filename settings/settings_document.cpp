@@ -88,6 +88,13 @@ std::string KeyLabel(uint16_t code) {
 }
 
 bool IsKeyLabel(std::string_view text) {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> all;
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+      if (const char* name = KeyNameOf(static_cast<uint16_t>(code))) all.insert(name);
+    }
+    return all;
+  }();
   if (text.substr(0, 4) == "key ") {
     const std::string_view digits = text.substr(4);
     if (digits.empty() || digits.size() > 5) return false;
@@ -98,11 +105,7 @@ bool IsKeyLabel(std::string_view text) {
     }
     return value <= 0xFFFF;
   }
-  for (unsigned code = 0; code <= 0xFF; ++code) {
-    const char* name = KeyNameOf(static_cast<uint16_t>(code));
-    if (name != nullptr && text == name) return true;
-  }
-  return false;
+  return names.count(text) != 0;
 }
 
 // Reads a comment of the form the editor writes above an entry, "; W ->
@@ -132,8 +135,10 @@ std::string HexCode(uint16_t code, std::size_t zeros) {
 // line of the same name would read the first one's value. Zeros after the
 // prefix keep the code; past the 16 digits that "0x" allows, "$" takes any
 // number of them.
-std::string UniqueSourceName(uint16_t code, std::set<std::string>& taken) {
-  for (std::size_t zeros = 0;; ++zeros) {
+std::string UniqueSourceName(uint16_t code, std::set<std::string>& taken, std::map<uint16_t, std::size_t>& zerosFor) {
+  // Names are tried in order of their zeros, so a code's next name begins
+  // where its last one was found.
+  for (std::size_t& zeros = zerosFor[code];; ++zeros) {
     const std::string digits = HexCode(code, zeros);
     const std::string name = digits.size() <= 16 ? "0x" + digits : "$" + digits;
     if (taken.insert(Folded(name)).second) return name;
@@ -271,6 +276,8 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
     for (const IniKeyLine& line : ini.SectionLines(section)) {
       if (line.HasValue && !line.IsComment) entryLines.emplace(line.Line, line);
     }
+    std::map<int, IniKeyValue> keys;
+    for (const IniKeyValue& key : ini.KeyValues(section)) keys.emplace(key.Key.Line, key);
 
     std::vector<RawLine> pending;
     for (std::size_t i = 1; i < part.Lines.size(); ++i) {
@@ -302,11 +309,10 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
         // Text that the program never reads would be lost when the entry is
         // written afresh: it goes into the comment above it. A repeated key
         // reads the value of its first line, whose text that line keeps.
-        const IniKeyLine& key = entryLine->second;
-        const std::optional<IniKeyLine> first = ini.KeyLine(section, key.Key);
-        std::string unread(UnreadKeyCodeText(key.Key));
-        if (first && first->Line == key.Line) {
-          const std::string_view value = ini.Value(section, key.Key).value_or(std::string_view());
+        const IniKeyValue& key = keys.at(line.Number);
+        std::string unread(UnreadKeyCodeText(key.Key.Key));
+        if (key.ValueLine && key.ValueLine->Line == key.Key.Line) {
+          const std::string_view value = key.Value;
           if (value.size() > TargetTextLength) {
             const std::string_view tail = TrimKeyCodeText(value.substr(TargetTextLength));
             if (!tail.empty()) unread += (unread.empty() ? "" : " ") + std::string(tail);
@@ -472,6 +478,7 @@ std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector
       case PartKind::Player2: {
         std::vector<int>* keyLines = part.Kind == PartKind::Player1 ? player1Lines : player2Lines;
         std::set<std::string> taken;
+        std::map<uint16_t, std::size_t> zerosFor;
         for (const RawLine& line : part.Below) taken.insert(line.Name);
         for (const EntrySlot& slot : part.Slots) {
           for (const RawLine& line : slot.Above) taken.insert(line.Name);
@@ -487,7 +494,7 @@ std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector
           } else {
             emitNew("; " + KeyLabel(item.Source) + " -> " + KeyLabel(item.Target) +
                     (item.Note.empty() ? "" : ": " + item.Note));
-            emitNew(UniqueSourceName(item.Source, taken) + "=0x" + HexCode(item.Target, 0));
+            emitNew(UniqueSourceName(item.Source, taken, zerosFor) + "=0x" + HexCode(item.Target, 0));
           }
           if (keyLines != nullptr) keyLines->push_back(number);
         }
@@ -508,11 +515,13 @@ void SettingsDocument::Reread() {
     const Part& part = PlayerPart(isPlayer1);
     std::vector<SettingsEntry>& entries = isPlayer1 ? entries1_ : entries2_;
     std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+    std::map<int, std::size_t> slotOnLine;
+    for (std::size_t slot = 0; slot < written.size(); ++slot) slotOnLine.emplace(written[slot], slot);
     entries = ReadSettingsEntries(ini, isPlayer1);
     slotOf.clear();
     for (SettingsEntry& entry : entries) {
-      const auto at = std::find(written.begin(), written.end(), entry.Line);
-      const std::size_t slot = at == written.end() ? NoSlot : static_cast<std::size_t>(at - written.begin());
+      const auto at = slotOnLine.find(entry.Line);
+      const std::size_t slot = at == slotOnLine.end() ? NoSlot : at->second;
       slotOf.push_back(slot);
       entry.Line = slot == NoSlot ? 0 : part.Slots[slot].Item.Kept.Number;
     }

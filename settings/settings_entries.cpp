@@ -27,27 +27,26 @@ bool ReadAskPlayer2(const IniFile& ini) {
 }
 
 std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer1) {
-  const char* section = PlayerSectionName(isPlayer1);
-  const std::vector<IniKeyLine> keys = ini.KeyLines(section);
+  // A repeated key reads the value of its first line, as the program's
+  // lookup by name does.
+  const std::vector<IniKeyValue> keys = ini.KeyValues(PlayerSectionName(isPlayer1));
   std::vector<SettingsEntry> entries;
   entries.reserve(keys.size());
   for (std::size_t slot = 0; slot < keys.size(); ++slot) {
-    // A repeated key reads the value of its first line, as the program's
-    // lookup by name does.
-    const std::string_view value = ini.Value(section, keys[slot].Key).value_or(std::string_view());
-    const std::string_view targetText = value.substr(0, TargetTextLength);
+    const std::string_view sourceText = keys[slot].Key.Key;
+    const std::string_view targetText = keys[slot].Value.substr(0, TargetTextLength);
     RefusalCounter refusals;
     SettingsEntry entry;
-    entry.Source = ParseKeyCode(keys[slot].Key, refusals);
+    entry.Source = ParseKeyCode(sourceText, refusals);
     entry.Target = ParseKeyCode(targetText, refusals);
-    entry.SourceText = std::string(TrimKeyCodeText(keys[slot].Key));
+    entry.SourceText = std::string(TrimKeyCodeText(sourceText));
     entry.TargetText = std::string(TrimKeyCodeText(targetText));
     entry.Refused = refusals.Refused > 0;
     entry.TakesEffect = slot < KeyMapSlots && entry.Source != 0;
     for (std::size_t earlier = 0; earlier < slot && entry.TakesEffect; ++earlier) {
       if (entries[earlier].Source == entry.Source) entry.TakesEffect = false;
     }
-    entry.Line = keys[slot].Line;
+    entry.Line = keys[slot].Key.Line;
     entries.push_back(std::move(entry));
   }
   return entries;

@@ -59,6 +59,11 @@ std::optional<std::string_view> NumberBeforeMoreText(std::string_view value) {
   return value.substr(0, end);
 }
 
+bool SameLetters(std::string_view a, std::string_view b) {
+  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+}
+
 void ReviewAskPlayer2(const IniFile& ini, Findings& findings) {
   const std::optional<IniKeyLine> counted = ini.KeyLine("settings", "askplayer2");
   if (!counted) return;
@@ -78,7 +83,9 @@ void ReviewAskPlayer2(const IniFile& ini, Findings& findings) {
     }
   }
   for (const IniKeyLine& line : ini.SectionLines("settings")) {
-    if (line.Line == counted->Line) continue;
+    // Only a line of the same letters can be found by the name; the lookup
+    // has the last word.
+    if (line.Line == counted->Line || !SameLetters(TrimKeyCodeText(line.Key), "askplayer2")) continue;
     const std::optional<IniKeyLine> first = ini.KeyLine("settings", line.Key);
     if (first && first->Line == counted->Line) {
       findings.Add(line.Line, SettingsFindingKind::RepeatedKey,
@@ -108,7 +115,7 @@ struct SentKey {
 std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Findings& findings) {
   const char* section = PlayerSectionName(isPlayer1);
   const std::vector<IniKeyLine> lines = ini.SectionLines(section);
-  const std::vector<IniKeyLine> keys = ini.KeyLines(section);
+  const std::vector<IniKeyValue> keys = ini.KeyValues(section);
   const std::vector<SettingsEntry> entries = ReadSettingsEntries(ini, isPlayer1);
 
   bool emptyingLineFound = false;
@@ -126,7 +133,7 @@ std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Fin
 
   std::vector<SentKey> sent;
   for (std::size_t slot = 0; slot < keys.size(); ++slot) {
-    const IniKeyLine& key = keys[slot];
+    const IniKeyLine& key = keys[slot].Key;
     const SettingsEntry& entry = entries[slot];
     if (slot >= KeyMapSlots) {
       findings.Add(key.Line, SettingsFindingKind::BeyondLastSlot,
@@ -135,7 +142,7 @@ std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Fin
       continue;
     }
 
-    const std::string_view value = ini.Value(section, key.Key).value_or(std::string_view());
+    const std::string_view value = keys[slot].Value;
     MessageRecorder sourceReport, targetReport;
     ParseKeyCode(key.Key, sourceReport);
     ParseKeyCode(value.substr(0, TargetTextLength), targetReport);
@@ -160,7 +167,7 @@ std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Fin
                        Quoted(unreadTarget) + " is ignored");
     }
 
-    const std::optional<IniKeyLine> first = ini.KeyLine(section, key.Key);
+    const std::optional<IniKeyLine>& first = keys[slot].ValueLine;
     if (first && first->Line != key.Line) {
       findings.Add(key.Line, SettingsFindingKind::RepeatedKey,
                    Quoted(key.Key) + " is on " + LineRef(first->Line) +

@@ -107,6 +107,28 @@ TEST(IniFile, KeyLinesAreTheLinesOfTheKeyList) {
   }
 }
 
+// The one-pass answers for a whole section are those of one lookup per key.
+TEST(IniFile, KeyValuesAreTheLookupsOfEveryKey) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const IniCase& c : IniCases()) files.emplace_back(c.Contents, c.Section);
+  files.emplace_back(Utf16("[s]\r\n", false) + Utf16Units({0x0627, '=', '1', '\r', '\n', '?', '=', '2', '\r', '\n'}) +
+                         Utf16Units({0x0627, '=', '3', '\r', '\n', 'k', ' ', '\0', '=', '4', '\r', '\n', 'K', '=', '5'}),
+                     "s");
+  for (const auto& [contents, section] : files) {
+    SCOPED_TRACE(contents.substr(0, 100));
+    const IniFile ini(contents);
+    for (const IniKeyValue& key : ini.KeyValues(section)) {
+      SCOPED_TRACE(std::string(key.Key.Key));
+      EXPECT_EQ(std::string(key.Value), std::string(ini.Value(section, key.Key.Key).value_or("")));
+      const std::optional<IniKeyLine> line = ini.KeyLine(section, key.Key.Key);
+      ASSERT_EQ(key.ValueLine.has_value(), line.has_value());
+      if (line) {
+        EXPECT_EQ(key.ValueLine->Line, line->Line);
+      }
+    }
+  }
+}
+
 struct LineCase {
   const char* Rule;
   std::string Contents;

@@ -19,6 +19,7 @@
 #include "project_file.h"
 #include "routing_state.h"
 #include "settings_recorders.h"
+#include "settings_review.h"
 
 namespace {
 
@@ -380,6 +381,28 @@ TEST(SettingsDocument, ModifiedOnlyByEditsThatChangeSomething) {
   EXPECT_FALSE(doc.Modified());
   doc.SetAskPlayer2(false);
   EXPECT_TRUE(doc.Modified());
+}
+
+}  // namespace
+
+namespace {
+
+// A file far beyond what players write must open, review and save in one
+// pass over it, not one pass per entry.
+TEST(SettingsDocument, OpensReviewsAndWritesAHugeFile) {
+  std::string file = "[settings]\naskplayer2=1\n[player1]\n";
+  constexpr int Entries = 20000;
+  for (int i = 0; i < Entries; ++i) file += "; entry\n" + std::to_string(i % 300) + "=" + std::to_string(i % 250) + "\n";
+  SettingsDocument doc = SettingsDocument::FromBytes(file);
+  EXPECT_EQ(doc.Entries(true).size(), static_cast<std::size_t>(Entries));
+  doc.Move(true, 0, 1);
+  doc.Remove(true, Entries - 1);
+  EXPECT_EQ(doc.Entries(true).size(), static_cast<std::size_t>(Entries - 1));
+  ExpectWrittenAsShown(doc);
+  const std::vector<SettingsFinding> findings = ReviewSettings(file);
+  ASSERT_FALSE(findings.empty());
+  EXPECT_EQ(findings.back().Line, 3 + 2 * Entries);
+  EXPECT_EQ(findings.back().Kind, SettingsFindingKind::BeyondLastSlot);
 }
 
 }  // namespace
