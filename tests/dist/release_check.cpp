@@ -9,6 +9,7 @@
 // Usage: release_check <folder of keyforker.exe and keyforker.ini>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -118,9 +119,11 @@ std::wstring FirstLineOfPlayer1(HWND editor) {
   if (!list || SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0) return std::wstring();
   const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, 0, 0);
   if (length <= 0) return std::wstring();
-  std::wstring line(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(&line[0]));
-  line.resize(static_cast<std::size_t>(length));
+  // Room for what the system may copy across processes (Wine: 512
+  // characters), whatever the line's length.
+  std::wstring line(std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 1024), L'\0');
+  const LRESULT got = SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(&line[0]));
+  line.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
   return line;
 }
 

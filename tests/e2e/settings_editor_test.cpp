@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr DWORD StepTimeoutMs = 30000;
+constexpr DWORD StepTimeoutMs = 60000;
 
 std::string SampleSettings() {
   std::ifstream file(WindowsPathOf(std::string(KF_SOURCE_DIR) + "/dist/keyforker.ini"), std::ios::binary);

@@ -1,5 +1,6 @@
 #include "settings_editor_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "main_window_view.h"
@@ -16,15 +17,21 @@ std::string ControlText(HWND editor, int id) {
 std::vector<std::string> ListLines(HWND editor, int id) {
   HWND list = GetDlgItem(editor, id);
   std::vector<std::string> lines;
-  const LRESULT count = SendMessageA(list, LB_GETCOUNT, 0, 0);
+  const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
-    // The system copies a list box line across processes for LB_GETTEXT.
-    const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, i, 0);
+    // The system copies a list box line across processes for LB_GETTEXT,
+    // into room of its own choosing (Wine: 512 characters): the buffer
+    // must hold that much whatever the line's length.
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, i, 0);
     if (length < 0) break;
-    std::string line(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT got = SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&line[0]));
+    std::wstring line(std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 1024), L'\0');
+    const LRESULT got = SendMessageW(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(&line[0]));
     line.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-    lines.push_back(line);
+    std::string narrow(line.size() * 2 + 1, '\0');
+    const int bytes = WideCharToMultiByte(CP_ACP, 0, line.c_str(), static_cast<int>(line.size()), &narrow[0],
+                                          static_cast<int>(narrow.size()), nullptr, nullptr);
+    narrow.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+    lines.push_back(narrow);
   }
   return lines;
 }
