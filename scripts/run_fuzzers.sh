@@ -13,7 +13,7 @@ fi
 build=$1
 seconds=$2
 repo=$(cd "$(dirname "$0")/.." && pwd)
-fuzzers="fuzz_parse_key_code fuzz_load_settings"
+fuzzers="fuzz_parse_key_code fuzz_load_settings fuzz_settings_document"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -2,7 +2,9 @@
 # Remakes the pictures of the program's window in docs/: the real program,
 # started under Wine on a virtual display of its own beside the sample
 # settings (which ask player 2 for a keyboard), walked through its four
-# phases by pressing RETURN, and captured in each.
+# phases by pressing RETURN, and captured in each. Then the settings editor
+# beside it: on the sample, while adding an entry by pressing keys, and on a
+# file with mistakes.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build/win32)
 set -euo pipefail
 
@@ -15,7 +17,7 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
     -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target keyforker >/dev/null
+cmake --build "$build" -j "$(nproc)" --target keyforker keyforker_settings >/dev/null
 
 source "$root/scripts/wine-env.sh" "$build"
 # A prefix of its own: without a window manager Wine draws the title bar
@@ -46,6 +48,7 @@ if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
 fi
 
 cp "$build/windows/keyforker.exe" "$work/keyforker.exe"
+cp "$build/windows/keyforker-settings.exe" "$work/keyforker-settings.exe"
 cp "$root/dist/keyforker.ini" "$work/keyforker.ini"
 
 window=""
@@ -126,4 +129,59 @@ for name in init player1 player2 playing; do
   # Without metadata, so that the same picture gives the same file.
   convert "xwd:$work/$name.xwd" -strip -define png:exclude-chunks=date,time "$docs/window-$name.png"
   echo "docs/window-$name.png"
+done
+
+# The settings editor. Its window's title names the file it shows.
+editor_window() {  # editor_window <file name>: waits for the editor's window
+  local i
+  for i in $(seq 1 1000); do
+    window="$(xdotool search --onlyvisible --name "^\*?$1 - Keyforker settings\$" 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] && return 0
+    sleep 0.01
+  done
+  echo "the window of the settings editor did not appear" >&2
+  return 1
+}
+
+settle() {  # lets the editor redraw after a key
+  sleep 0.7
+}
+
+(cd "$work" && exec wine keyforker-settings.exe) >/dev/null 2>&1 &
+program=$!
+editor_window keyforker.ini
+settle
+capture editor-sample
+# Add, by its access key; then the key the player types and the key to send.
+xdotool windowfocus --sync "$window" key alt+a
+settle
+capture editor-add
+xdotool key q
+settle
+xdotool key p
+settle
+capture editor-added
+# Leave without saving: the question, then "No".
+xdotool key alt+F4
+sleep 0.7
+xdotool key n
+stop_program
+
+differ editor-sample editor-add || { echo "Add did not ask for a key" >&2; exit 1; }
+differ editor-add editor-added || { echo "typing did not add an entry" >&2; exit 1; }
+
+# A file with the mistakes the review finds, named on the command line.
+printf '%s\r\n' '[settings]' 'askplayer2=1 ; ask player 2' '' '[player1]' '; W -> Keypad 8' '0x57=0x68' \
+  '; a comment after a value' '0x41=0x64 ; left' '; W again: never counts' '0x57=0x26' '; Left Shift never arrives' \
+  '160=0x62' '' '[player2]' '87=73' '65=0x68' >"$work/mistakes.ini"
+(cd "$work" && exec wine keyforker-settings.exe mistakes.ini) >/dev/null 2>&1 &
+program=$!
+editor_window mistakes.ini
+settle
+capture editor-findings
+stop_program
+
+for name in editor-sample editor-add editor-added editor-findings; do
+  convert "xwd:$work/$name.xwd" -strip -define png:exclude-chunks=date,time "$docs/$name.png"
+  echo "docs/$name.png"
 done

@@ -1,7 +1,10 @@
 #include "ini_file.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
+
+#include "text_lines.h"
 
 namespace {
 
@@ -183,52 +186,35 @@ DecodedText Decode(std::string contents) {
 // --- Lines ----------------------------------------------------------------
 
 struct IniLine {
+  int Number;
   bool IsSection;
   std::string_view Name;  // as written, NUL bytes included
   bool HasValue;
   std::string_view Value;
 };
 
-// Hands out the non-blank lines of a text one by one.
-class LineReader {
- public:
-  explicit LineReader(std::string_view text) : rest_(text) {}
-
-  bool Next(IniLine& line) {
-    while (!rest_.empty()) {
-      std::size_t end = rest_.find_first_of("\r\n");
-      if (end == std::string_view::npos) end = rest_.size();
-      const std::string_view raw = TrimBlanks(rest_.substr(0, end));
-      const std::size_t next = rest_.find_first_not_of("\r\n", end);
-      rest_.remove_prefix(next == std::string_view::npos ? rest_.size() : next);
-      if (!raw.empty()) {
-        Classify(raw, line);
-        return true;
-      }
-    }
-    return false;
+IniLine ClassifyLine(int number, std::string_view raw) {
+  if (raw[0] == '[') {
+    const std::size_t close = raw.rfind(']');
+    if (close != std::string_view::npos) return {number, true, TrimBlanks(raw.substr(1, close - 1)), false, {}};
+    // Without a closing bracket the line is an ordinary key line.
   }
+  const std::size_t equals = raw.find('=');
+  if (equals == std::string_view::npos) return {number, false, raw, false, {}};
+  return {number, false, TrimBlanks(raw.substr(0, equals)), true, TrimBlanks(raw.substr(equals + 1))};
+}
 
- private:
-  static void Classify(std::string_view raw, IniLine& line) {
-    if (raw[0] == '[') {
-      const std::size_t close = raw.rfind(']');
-      if (close != std::string_view::npos) {
-        line = {true, TrimBlanks(raw.substr(1, close - 1)), false, {}};
-        return;
-      }
-      // Without a closing bracket the line is an ordinary key line.
-    }
-    const std::size_t equals = raw.find('=');
-    if (equals == std::string_view::npos) {
-      line = {false, raw, false, {}};
-    } else {
-      line = {false, TrimBlanks(raw.substr(0, equals)), true, TrimBlanks(raw.substr(equals + 1))};
-    }
-  }
-
-  std::string_view rest_;
-};
+// Calls `visit(line)` for every non-blank line of the text until it returns
+// false.
+template <typename Visit>
+void ForEachIniLine(std::string_view text, Visit visit) {
+  ForEachTextLine(
+      text.size(), [&](std::size_t i) { return text[i] == '\r'; }, [&](std::size_t i) { return text[i] == '\n'; },
+      [&](int number, std::size_t begin, std::size_t end) {
+        const std::string_view raw = TrimBlanks(text.substr(begin, end - begin));
+        return raw.empty() || visit(ClassifyLine(number, raw));
+      });
+}
 
 // Whether a name of the text is the asked one. Names are compared without
 // regard to ASCII letter case; a character that the code page lacks never
@@ -243,33 +229,43 @@ bool NameIs(std::string_view stored, std::string_view wanted, std::string_view t
   return true;
 }
 
-// Calls `visit(name, hasValue, value)` for every key of the first section
-// whose name is `section`, with names and values cut at NUL, until it
-// returns false. Keys before the first section header belong to a section
-// without name.
+// Calls `visit(line, name, value, dropped)` for every key line of the first
+// section whose name is `section`, with the name and value cut at NUL, until
+// it returns false. Keys before the first section header belong to a section
+// without name. `dropped` marks a line that the profile functions leave out
+// when they load the file.
 template <typename Visit>
-void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
-  LineReader lines(text);
-  IniLine line;
+void VisitSectionLines(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
   bool inSection = section.empty();
   bool found = inSection;
   bool havePrevious = false;
   bool previousNameEmpty = false;
-  while (lines.Next(line)) {
+  ForEachIniLine(text, [&](const IniLine& line) {
     if (line.IsSection) {
-      if (found) return;
+      if (found) return false;
       inSection = found = NameIs(UpToNul(line.Name), section, text, foreign);
       havePrevious = false;
-      continue;
+      return true;
     }
     const std::string_view name = UpToNul(line.Name);
     // A line with nothing before its "=" right after a key whose name reads
     // empty is dropped entirely when the profile functions load the file.
-    if (line.Name.empty() && havePrevious && previousNameEmpty) continue;
-    havePrevious = true;
-    previousNameEmpty = name.empty();
-    if (inSection && !visit(name, line.HasValue, UpToNul(line.Value))) return;
-  }
+    const bool dropped = line.Name.empty() && havePrevious && previousNameEmpty;
+    if (!dropped) {
+      havePrevious = true;
+      previousNameEmpty = name.empty();
+    }
+    return !inSection || visit(line, name, UpToNul(line.Value), dropped);
+  });
+}
+
+// The same for the lines that the profile functions keep.
+template <typename Visit>
+void VisitFirstSection(std::string_view text, const std::vector<bool>& foreign, std::string_view section, Visit visit) {
+  VisitSectionLines(text, foreign, section,
+                    [&](const IniLine& line, std::string_view name, std::string_view value, bool dropped) {
+                      return dropped || visit(line, name, value);
+                    });
 }
 
 }  // namespace
@@ -281,27 +277,97 @@ IniFile::IniFile(std::string contents) {
 }
 
 std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const {
-  const std::string_view wanted = TrimBlanks(key);
-  std::optional<std::string_view> result;
-  VisitFirstSection(text_, foreign_, TrimBlanks(section),
-                    [&](std::string_view name, bool hasValue, std::string_view value) {
-                      if (!NameIs(name, wanted, text_, foreign_)) return true;
-                      if (hasValue) result = StripQuotes(value);
-                      return false;
-                    });
-  return result;
+  const std::optional<IniKeyLine> line = KeyLine(section, key);
+  if (!line || !line->HasValue) return std::nullopt;
+  return StripQuotes(line->Value);
 }
 
-std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
-  std::vector<std::string_view> names;
-  VisitFirstSection(text_, foreign_, section, [&](std::string_view name, bool hasValue, std::string_view) {
-    if (hasValue && !IsComment(name)) names.push_back(name);
+std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string_view key) const {
+  const std::string_view wanted = TrimBlanks(key);
+  std::optional<IniKeyLine> found;
+  VisitFirstSection(text_, foreign_, TrimBlanks(section),
+                    [&](const IniLine& line, std::string_view name, std::string_view value) {
+                      if (!NameIs(name, wanted, text_, foreign_)) return true;
+                      found = IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name), false};
+                      return false;
+                    });
+  return found;
+}
+
+std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const {
+  std::vector<IniKeyLine> lines;
+  VisitSectionLines(text_, foreign_, section,
+                    [&](const IniLine& line, std::string_view name, std::string_view value, bool dropped) {
+                      lines.push_back({line.Number, name, line.HasValue, value, IsComment(name), dropped});
+                      return true;
+                    });
+  return lines;
+}
+
+std::vector<IniKeyLine> IniFile::KeyLines(std::string_view section) const {
+  std::vector<IniKeyLine> keys;
+  VisitFirstSection(text_, foreign_, section, [&](const IniLine& line, std::string_view name, std::string_view value) {
+    if (line.HasValue && !IsComment(name)) keys.push_back({line.Number, name, true, value, false, false});
     return true;
   });
   // The key list is a run of NUL-terminated names, and the profile functions
   // take one that starts with an empty name for no list at all.
-  if (!names.empty() && names.front().empty()) names.clear();
+  if (!keys.empty() && keys.front().Key.empty()) keys.clear();
+  return keys;
+}
+
+std::vector<IniKeyValue> IniFile::KeyValues(std::string_view section) const {
+  // A lookup finds the first line of the name, and never a name with a
+  // character that the code page lacks.
+  std::unordered_map<std::string, IniKeyLine> firstOfName;
+  VisitFirstSection(text_, foreign_, TrimBlanks(section),
+                    [&](const IniLine& line, std::string_view name, std::string_view value) {
+                      std::string folded(name);
+                      for (char& c : folded) c = FoldCase(c);
+                      if (NameIs(name, name, text_, foreign_)) {
+                        firstOfName.emplace(std::move(folded),
+                                            IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name), false});
+                      }
+                      return true;
+                    });
+  std::vector<IniKeyValue> values;
+  for (const IniKeyLine& key : KeyLines(section)) {
+    std::string wanted(TrimBlanks(key.Key));
+    for (char& c : wanted) c = FoldCase(c);
+    IniKeyValue entry{key, std::nullopt, {}};
+    const auto first = firstOfName.find(wanted);
+    if (first != firstOfName.end()) {
+      entry.ValueLine = first->second;
+      if (first->second.HasValue) entry.Value = StripQuotes(first->second.Value);
+    }
+    values.push_back(entry);
+  }
+  return values;
+}
+
+std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const {
+  std::vector<std::string_view> names;
+  for (const IniKeyLine& key : KeyLines(section)) names.push_back(key.Key);
   return names;
+}
+
+std::vector<int> IniFile::SectionHeaderLines(std::string_view section) const {
+  const std::string_view wanted = TrimBlanks(section);
+  std::vector<int> headers;
+  ForEachIniLine(text_, [&](const IniLine& line) {
+    if (line.IsSection && NameIs(UpToNul(line.Name), wanted, text_, foreign_)) headers.push_back(line.Number);
+    return true;
+  });
+  return headers;
+}
+
+std::vector<int> IniFile::SectionHeaderLines() const {
+  std::vector<int> headers;
+  ForEachIniLine(text_, [&](const IniLine& line) {
+    if (line.IsSection) headers.push_back(line.Number);
+    return true;
+  });
+  return headers;
 }
 
 std::vector<IniEntry> IniFile::SectionValues(std::string_view section, std::size_t maxEntries) const {

@@ -12,6 +12,23 @@ struct IniEntry {
   std::string_view Value;
 };
 
+// A line of a section, with its place in the file.
+struct IniKeyLine {
+  int Line;  // 1-based; CR LF, a CR alone and an LF alone each end a line
+  std::string_view Key;    // up to its first NUL
+  bool HasValue;           // the line has an "="
+  std::string_view Value;  // as written, quotes kept, up to its first NUL
+  bool IsComment;
+  bool Dropped;  // left out when the profile functions load the file
+};
+
+// A key of a section with what a lookup by its name finds.
+struct IniKeyValue {
+  IniKeyLine Key;
+  std::optional<IniKeyLine> ValueLine;  // the line that Value() reads for its name
+  std::string_view Value;               // what Value() gives, or empty when it gives nothing
+};
+
 // An INI file held in memory, read by the rules of the Windows profile
 // functions (GetPrivateProfileStringA and its kin), since a
 // Windows user's settings file is written for them:
@@ -51,6 +68,23 @@ class IniFile {
   // on the profile functions sees a section. A repeated key thus shows the
   // value of its first line each time.
   std::vector<IniEntry> SectionValues(std::string_view section, std::size_t maxEntries) const;
+
+  // The lines behind the answers above, for tools that point at a line.
+  // The line that Value() reads for `key`: the first of its name, which may
+  // lack an "=".
+  std::optional<IniKeyLine> KeyLine(std::string_view section, std::string_view key) const;
+  // Every non-blank line of `section` in file order: comments, lines without
+  // "=" and lines that the profile functions drop included.
+  std::vector<IniKeyLine> SectionLines(std::string_view section) const;
+  // The lines of the keys that KeyNames() lists, one for each, in its order.
+  std::vector<IniKeyLine> KeyLines(std::string_view section) const;
+  // The keys of KeyLines(), each with what Value() finds for its name: the
+  // same answers in one pass over the section, for sections of any size.
+  std::vector<IniKeyValue> KeyValues(std::string_view section) const;
+  // The line of every section header of the name: only the first is read.
+  std::vector<int> SectionHeaderLines(std::string_view section) const;
+  // The line of every section header, whatever its name.
+  std::vector<int> SectionHeaderLines() const;
 
  private:
   std::string text_;

@@ -7,9 +7,15 @@
 
 namespace {
 
+// At most this many characters after a "0x" prefix are read; the rest of the
+// text is ignored, not refused.
+constexpr std::size_t PrefixedHexDigits = 16;
+
 bool IsTrimmed(char c) { return static_cast<unsigned char>(c) <= ' '; }
 
-std::string_view Trim(std::string_view text) {
+}  // namespace
+
+std::string_view TrimKeyCodeText(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && IsTrimmed(text[begin])) ++begin;
@@ -17,18 +23,26 @@ std::string_view Trim(std::string_view text) {
   return text.substr(begin, end - begin);
 }
 
-// At most this many characters after a "0x" prefix are read; the rest of the
-// text is ignored, not refused.
-constexpr std::size_t PrefixedHexDigits = 16;
+namespace {
+
+bool HasHexPrefix(std::string_view trimmed) {
+  return trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X');
+}
 
 }  // namespace
 
+std::string_view UnreadKeyCodeText(std::string_view text) {
+  const std::string_view trimmed = TrimKeyCodeText(text);
+  if (!HasHexPrefix(trimmed) || trimmed.size() <= 2 + PrefixedHexDigits) return {};
+  return TrimKeyCodeText(trimmed.substr(2 + PrefixedHexDigits));
+}
+
 uint16_t ParseKeyCode(std::string_view text, SettingsReport& report) {
-  const std::string_view trimmed = Trim(text);
+  const std::string_view trimmed = TrimKeyCodeText(text);
 
   int32_t value = 0;
   bool accepted;
-  if (trimmed.size() >= 2 && trimmed[0] == '0' && (trimmed[1] == 'x' || trimmed[1] == 'X')) {
+  if (HasHexPrefix(trimmed)) {
     // The prefixed form is read as "$" and the digits, so that a sign or a
     // blank after the prefix is refused like after any other marker.
     std::string dollarForm = "$";

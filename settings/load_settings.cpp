@@ -5,14 +5,11 @@
 #include <utility>
 
 #include "ini_file.h"
-#include "integer_text.h"
 #include "key_code.h"
 #include "key_maps.h"
+#include "settings_entries.h"
 
 namespace {
-
-// Only this much of a target text is read; the rest of the value is ignored.
-constexpr std::size_t TargetTextLength = 16;
 
 void LoadPlayerSection(const IniFile& ini, const char* section, bool isPlayer1, SettingsReport& report) {
   // Keys beyond the last slot are never parsed, so they cost no report.
@@ -34,10 +31,7 @@ void LoadSettings(SettingsFile& file, RoutingState& state, SettingsReport& repor
   if (!file.ReadSettingsFile(contents)) contents.clear();
   const IniFile ini(std::move(contents));
 
-  int32_t askPlayer2 = 0;
-  const std::optional<std::string_view> askText = ini.Value("settings", "askplayer2");
-  if (!askText || !ReadIntegerText(*askText, askPlayer2)) askPlayer2 = 0;
-  state.AskPlayer2 = askPlayer2 == 1;
+  state.AskPlayer2 = ReadAskPlayer2(ini);
 
   LoadPlayerSection(ini, "player1", true, report);
   LoadPlayerSection(ini, "player2", false, report);

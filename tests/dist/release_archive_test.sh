@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the release archive as the README says, unpacks it into a fresh
 # folder and checks what a player would get: exactly the program, the
-# sample settings and the players' text, and a program that starts under
-# Wine and works on those settings. Needs DISPLAY and WINEPREFIX.
+# settings editor, the sample settings and the players' text, and programs
+# that start under Wine and work on those settings. Needs DISPLAY and
+# WINEPREFIX.
 # Usage: release_archive_test.sh <cpack> <CPackConfig.cmake> <archive name>
 #        <release_check.exe> <dist folder of the sources>
 set -euo pipefail
@@ -31,8 +32,8 @@ echo "ok: $archive_name made"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$archive")
-listing="$(cd "$work/unpacked" && find . -type f | sort | tr '\n' ' ')"
-expected="./$folder/README.txt ./$folder/keyforker.exe ./$folder/keyforker.ini "
+listing="$(cd "$work/unpacked" && find . -type f | LC_ALL=C sort | tr '\n' ' ')"
+expected="./$folder/README.txt ./$folder/keyforker-settings.exe ./$folder/keyforker.exe ./$folder/keyforker.ini "
 if [[ "$listing" != "$expected" ]]; then
   echo "FAILED: the archive holds: $listing; expected: $expected" >&2
   exit 1

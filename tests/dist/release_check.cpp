@@ -3,12 +3,16 @@
 // the prompt for player 1, the prompt for player 2 (the sample asks for
 // player 2's keyboard), the closing line, and player 1's first key sent as
 // the sample's first player-1 entry says. Closes the program and expects
-// exit code 0.
+// exit code 0. Before that, the settings editor beside it opens the same
+// settings: its window shows player 1's first entry with its codes, and it
+// closes with exit code 0.
 // Usage: release_check <folder of keyforker.exe and keyforker.ini>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -108,10 +112,57 @@ bool SentPressAndRelease(const std::vector<HookedKey>& injected, WORD vk) {
   return false;
 }
 
+// The first line of the editor's list of player 1, read from outside.
+std::wstring FirstLineOfPlayer1(HWND editor) {
+  constexpr int Player1List = 202;
+  HWND list = GetDlgItem(editor, Player1List);
+  if (!list || SendMessageW(list, LB_GETCOUNT, 0, 0) <= 0) return std::wstring();
+  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, 0, 0);
+  if (length <= 0) return std::wstring();
+  // Room for what the system may copy across processes (Wine: 512
+  // characters), whatever the line's length.
+  std::wstring line(std::max<std::size_t>(static_cast<std::size_t>(length) + 1, 1024), L'\0');
+  const LRESULT got = SendMessageW(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(&line[0]));
+  line.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  return line;
+}
+
+bool CheckEditor(const std::string& folder, WORD source, WORD target) {
+  ProgramProcess editor;
+  if (!editor.Start(folder + "\\keyforker-settings.exe", folder))
+    return Fail("cannot start " + folder + "\\keyforker-settings.exe");
+  wchar_t codes[64];
+  swprintf(codes, 64, L"(%u, 0x%02X) -> ", unsigned{source}, unsigned{source});
+  std::wstring expected = codes;
+  swprintf(codes, 64, L"(%u, 0x%02X)", unsigned{target}, unsigned{target});
+  const std::wstring sent = codes;
+  std::wstring line;
+  const bool shown = WaitUntil(
+      [&] {
+        HWND window = editor.TopLevelWindow("KeyforkerSettingsEditor");
+        if (!window || !IsWindowVisible(window)) return false;
+        line = FirstLineOfPlayer1(window);
+        return line.find(expected) != std::wstring::npos && line.find(sent) != std::wstring::npos;
+      },
+      StepTimeoutMs, 20);
+  if (!shown) {
+    std::printf("FAILED: the settings editor does not show player 1's first entry: \"%ls\"\n", line.c_str());
+    return false;
+  }
+  std::printf("ok: the settings editor shows \"%ls\"\n", line.c_str());
+  PostMessageA(editor.TopLevelWindow("KeyforkerSettingsEditor"), WM_CLOSE, 0, 0);
+  const std::optional<DWORD> code = editor.WaitForExit(StepTimeoutMs);
+  if (!code) return Fail("the settings editor did not end after its window was closed");
+  if (*code != 0) return Fail("settings editor exit code " + std::to_string(*code));
+  std::printf("ok: the settings editor closed, exit code 0\n");
+  return true;
+}
+
 bool Check(const std::string& folder) {
   WORD source = 0, target = 0;
   if (!FirstPlayer1Entry(folder + "\\keyforker.ini", source, target))
     return Fail("no entry in [player1] of " + folder + "\\keyforker.ini");
+  if (!CheckEditor(folder, source, target)) return false;
   if (FindWindowA("TheKeyforker", nullptr)) return Fail("another copy of the program is running");
 
   KeyEventRecorder recorder;

@@ -32,7 +32,7 @@ HANDLE DriverJob() {
 }  // namespace
 
 bool ProgramProcess::Start(const std::string& programPath, const std::string& folder, bool suspended,
-                           int showCommand) {
+                           int showCommand, const std::string& arguments) {
   if (process_) return false;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
@@ -42,6 +42,7 @@ bool ProgramProcess::Start(const std::string& programPath, const std::string& fo
   }
   PROCESS_INFORMATION info{};
   std::string commandLine = "\"" + programPath + "\"";
+  if (!arguments.empty()) commandLine += " " + arguments;
   startedAt_ = NowSeconds();
   if (!CreateProcessA(programPath.c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                       folder.c_str(), &startup, &info))

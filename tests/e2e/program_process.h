@@ -19,8 +19,9 @@ class ProgramProcess {
   // Starts `programPath` with `folder` as its working folder. A suspended
   // start lets two copies be released at the same moment; a show command
   // (SW_...) is handed to the program as a shortcut or the shell would.
+  // `arguments` follow the program's quoted path on its command line.
   bool Start(const std::string& programPath, const std::string& folder, bool suspended = false,
-             int showCommand = -1);
+             int showCommand = -1, const std::string& arguments = std::string());
   void Resume();
 
   bool Started() const { return process_ != nullptr; }

@@ -82,3 +82,85 @@ TEST(IniFile, ManyEmptyLinesAndSectionHeadersAreCheap) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<int> LinesOf(const std::vector<IniKeyLine>& lines) {
+  std::vector<int> numbers;
+  for (const IniKeyLine& line : lines) numbers.push_back(line.Line);
+  return numbers;
+}
+
+// Tools that point at a line must see the lines that the answers come from:
+// the key lines are those of the key list, one for one.
+TEST(IniFile, KeyLinesAreTheLinesOfTheKeyList) {
+  for (const IniCase& c : IniCases()) {
+    SCOPED_TRACE(c.Rule);
+    const IniFile ini(c.Contents);
+    std::vector<std::string> names;
+    for (const IniKeyLine& line : ini.KeyLines(c.Section)) names.push_back(std::string(line.Key));
+    EXPECT_EQ(names, Strings(ini.KeyNames(c.Section)));
+    for (const auto& [key, value] : c.Values) {
+      const std::optional<IniKeyLine> line = ini.KeyLine(c.Section, key);
+      EXPECT_EQ(line.has_value() && line->HasValue, value.has_value()) << "key \"" << key << '"';
+    }
+  }
+}
+
+// The one-pass answers for a whole section are those of one lookup per key.
+TEST(IniFile, KeyValuesAreTheLookupsOfEveryKey) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (const IniCase& c : IniCases()) files.emplace_back(c.Contents, c.Section);
+  files.emplace_back(Utf16("[s]\r\n", false) + Utf16Units({0x0627, '=', '1', '\r', '\n', '?', '=', '2', '\r', '\n'}) +
+                         Utf16Units({0x0627, '=', '3', '\r', '\n', 'k', ' ', '\0', '=', '4', '\r', '\n', 'K', '=', '5'}),
+                     "s");
+  for (const auto& [contents, section] : files) {
+    SCOPED_TRACE(contents.substr(0, 100));
+    const IniFile ini(contents);
+    for (const IniKeyValue& key : ini.KeyValues(section)) {
+      SCOPED_TRACE(std::string(key.Key.Key));
+      EXPECT_EQ(std::string(key.Value), std::string(ini.Value(section, key.Key.Key).value_or("")));
+      const std::optional<IniKeyLine> line = ini.KeyLine(section, key.Key.Key);
+      ASSERT_EQ(key.ValueLine.has_value(), line.has_value());
+      if (line) {
+        EXPECT_EQ(key.ValueLine->Line, line->Line);
+      }
+    }
+  }
+}
+
+struct LineCase {
+  const char* Rule;
+  std::string Contents;
+  std::vector<int> SectionLines, KeyLines, Headers;
+};
+
+TEST(IniFile, TellsTheLineOfEverySectionHeaderAndKey) {
+  const LineCase cases[] = {
+      {"LF, CR LF and a CR alone each end one line; blank lines count",
+       "[s]\r\na=1\r\n\r\nb=2\rc\n\n\rd=4", {2, 4, 5, 8}, {2, 4, 8}, {1}},
+      {"comments and lines without '=' are section lines, not keys", "x=0\n[s]\n;c=1\nk\nv=2\n[t]\nw=3\n",
+       {3, 4, 5}, {5}, {2}},
+      {"a line with nothing before '=' right after another is dropped: a section line, no key",
+       "[s]\nb=0\n=5\n=6\na=1\n", {2, 3, 4, 5}, {2, 3, 5}, {1}},
+      {"a first key without name empties the key list", "[s]\n=5\na=1\n", {2, 3}, {}, {1}},
+      {"only the first section of the name is read", "[s]\na=1\n[S]\nb=2\n", {2}, {2}, {1, 3}},
+      {"UTF-16 lines", Utf16("[s]\r\n\r\na=1\r\nb=2", false), {3, 4}, {3, 4}, {1}},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const IniFile ini(c.Contents);
+    EXPECT_EQ(LinesOf(ini.SectionLines("s")), c.SectionLines);
+    EXPECT_EQ(LinesOf(ini.KeyLines("s")), c.KeyLines);
+    EXPECT_EQ(ini.SectionHeaderLines("s"), c.Headers);
+  }
+  std::vector<bool> dropped;
+  for (const IniKeyLine& line : IniFile("[s]\n=5\n=6\n=7\na=1\n=8\n").SectionLines("s")) dropped.push_back(line.Dropped);
+  EXPECT_EQ(dropped, (std::vector<bool>{false, true, true, false, false}));
+
+  const IniFile ini("x=0\n[s]\n[t]\n[S ]\n");
+  EXPECT_EQ(ini.SectionHeaderLines("s"), (std::vector<int>{2, 4}));
+  EXPECT_EQ(ini.SectionHeaderLines(), (std::vector<int>{2, 3, 4}));
+}
+
+}  // namespace

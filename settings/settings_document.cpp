@@ -1,0 +1,529 @@
+#include "settings_document.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
+
+#include "ini_file.h"
+#include "key_code.h"
+#include "key_names.h"
+#include "text_lines.h"
+
+namespace {
+
+// The text of a file in its own encoding, unit by unit: bytes, or UTF-16
+// code units. Lines kept as they came are never decoded, so that nothing the
+// editor does not show is changed; what it writes afresh is ASCII.
+struct Codec {
+  bool Utf16;
+  bool BigEndian;
+
+  std::size_t Width() const { return Utf16 ? 2 : 1; }
+  std::size_t Units(const std::string& bytes) const { return bytes.size() / Width(); }
+
+  uint16_t At(const std::string& bytes, std::size_t i) const {
+    if (!Utf16) return static_cast<unsigned char>(bytes[i]);
+    const uint16_t first = static_cast<unsigned char>(bytes[2 * i]);
+    const uint16_t second = static_cast<unsigned char>(bytes[2 * i + 1]);
+    return static_cast<uint16_t>(BigEndian ? (first << 8 | second) : (second << 8 | first));
+  }
+
+  std::string Slice(const std::string& bytes, std::size_t begin, std::size_t end) const {
+    return bytes.substr(begin * Width(), (end - begin) * Width());
+  }
+
+  std::string Encode(std::string_view ascii) const {
+    if (!Utf16) return std::string(ascii);
+    std::string out;
+    out.reserve(ascii.size() * 2);
+    for (const char c : ascii) {
+      if (BigEndian) out.push_back('\0');
+      out.push_back(c);
+      if (!BigEndian) out.push_back('\0');
+    }
+    return out;
+  }
+
+  // The line as text when it holds ASCII characters only.
+  std::optional<std::string> Ascii(const std::string& bytes) const {
+    std::string text;
+    for (std::size_t i = 0; i < Units(bytes); ++i) {
+      const uint16_t unit = At(bytes, i);
+      if (unit >= 0x80) return std::nullopt;
+      text.push_back(static_cast<char>(unit));
+    }
+    return text;
+  }
+
+  bool IsBlank(const std::string& bytes) const {
+    for (std::size_t i = 0; i < Units(bytes); ++i) {
+      if (At(bytes, i) > ' ') return false;
+    }
+    return true;
+  }
+};
+
+std::string_view Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return folded;
+}
+
+// A key as the comment above an entry names it.
+std::string KeyLabel(uint16_t code) {
+  const char* name = KeyNameOf(code);
+  return name != nullptr ? std::string(name) : "key " + std::to_string(code);
+}
+
+bool IsKeyLabel(std::string_view text) {
+  static const std::set<std::string, std::less<>> names = [] {
+    std::set<std::string, std::less<>> all;
+    for (unsigned code = 0; code <= 0xFFFF; ++code) {
+      if (const char* name = KeyNameOf(static_cast<uint16_t>(code))) all.insert(name);
+    }
+    return all;
+  }();
+  if (text.substr(0, 4) == "key ") {
+    const std::string_view digits = text.substr(4);
+    if (digits.empty() || digits.size() > 5) return false;
+    unsigned long value = 0;
+    for (const char c : digits) {
+      if (c < '0' || c > '9') return false;
+      value = value * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return value <= 0xFFFF;
+  }
+  return names.count(text) != 0;
+}
+
+// Reads a comment of the form the editor writes above an entry, "; W ->
+// Keypad 8" or "; W -> Keypad 8: up", and gives what follows the key names.
+// Any other comment is the player's own and gives nothing.
+std::optional<std::string> NoteOfNameComment(std::string_view line) {
+  line = Trimmed(line);
+  if (line.empty() || line[0] != ';') return std::nullopt;
+  line = Trimmed(line.substr(1));
+  const std::size_t arrow = line.find(" -> ");
+  if (arrow == std::string_view::npos) return std::nullopt;
+  const std::string_view right = line.substr(arrow + 4);
+  const std::size_t colon = right.find(':');
+  const std::string_view sent = Trimmed(right.substr(0, colon));
+  if (!IsKeyLabel(Trimmed(line.substr(0, arrow))) || !IsKeyLabel(sent)) return std::nullopt;
+  return std::string(colon == std::string_view::npos ? std::string_view() : Trimmed(right.substr(colon + 1)));
+}
+
+std::string HexCode(uint16_t code, std::size_t zeros) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%02X", static_cast<unsigned>(code));
+  return std::string(zeros, '0') + digits;
+}
+
+// The name of a typed key, written so that no other line of the section has
+// the same name: the program looks a key's value up by its name, so a second
+// line of the same name would read the first one's value. Zeros after the
+// prefix keep the code; past the 16 digits that "0x" allows, "$" takes any
+// number of them.
+std::string UniqueSourceName(uint16_t code, std::set<std::string>& taken, std::map<uint16_t, std::size_t>& zerosFor) {
+  // Names are tried in order of their zeros, so a code's next name begins
+  // where its last one was found.
+  for (std::size_t& zeros = zerosFor[code];; ++zeros) {
+    const std::string digits = HexCode(code, zeros);
+    const std::string name = digits.size() <= 16 ? "0x" + digits : "$" + digits;
+    if (taken.insert(Folded(name)).second) return name;
+  }
+}
+
+// The text of a value that the program never reads, made into a note; for
+// text of other characters than ASCII, nothing: such an entry is kept as it
+// came.
+std::optional<std::string> NoteOfUnreadText(std::string_view unread) {
+  for (const char c : unread) {
+    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+  }
+  unread = Trimmed(unread);
+  while (!unread.empty() && (unread[0] == ';' || unread[0] == ' ' || unread[0] == '\t')) unread.remove_prefix(1);
+  return std::string(unread);
+}
+
+constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
+
+}  // namespace
+
+SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
+  SettingsDocument doc;
+  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    doc.bom_ = bytes.substr(0, 3);
+  } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
+    doc.bom_ = bytes.substr(0, 2);
+    doc.utf16_ = true;
+    doc.bigEndian_ = bytes[0] == '\xFE';
+  }
+  std::string content = bytes.substr(doc.bom_.size());
+  if (doc.utf16_ && content.size() % 2 != 0) {
+    doc.trailing_ = content.substr(content.size() - 1);
+    content.pop_back();
+  }
+  const Codec codec{doc.utf16_, doc.bigEndian_};
+  const IniFile ini(bytes);
+
+  std::map<int, std::string> names;
+  for (const bool isPlayer1 : {true, false}) {
+    for (const IniKeyLine& line : ini.SectionLines(PlayerSectionName(isPlayer1))) {
+      if (!line.IsComment) names[line.Line] = Folded(line.Key);
+    }
+  }
+  std::vector<RawLine> lines;
+  ForEachTextLine(
+      codec.Units(content), [&](std::size_t i) { return codec.At(content, i) == '\r'; },
+      [&](std::size_t i) { return codec.At(content, i) == '\n'; },
+      [&](int number, std::size_t begin, std::size_t end) {
+        const auto name = names.find(number);
+        lines.push_back({codec.Slice(content, begin, end), number, name == names.end() ? "" : name->second});
+        return true;
+      });
+
+  // Cut the file into its sections; only the first section of a name is read.
+  auto firstHeader = [&](const char* section) {
+    const std::vector<int> headers = ini.SectionHeaderLines(section);
+    return headers.empty() ? 0 : headers.front();
+  };
+  const int settingsHeader = firstHeader("settings");
+  const int player1Header = firstHeader(PlayerSectionName(true));
+  const int player2Header = firstHeader(PlayerSectionName(false));
+  const std::vector<int> headers = ini.SectionHeaderLines();
+  std::size_t nextHeader = 0;
+  doc.parts_.emplace_back();
+  for (RawLine& line : lines) {
+    if (nextHeader < headers.size() && headers[nextHeader] == line.Number) {
+      ++nextHeader;
+      Part part;
+      part.Kind = line.Number == settingsHeader  ? PartKind::Settings
+                  : line.Number == player1Header ? PartKind::Player1
+                  : line.Number == player2Header ? PartKind::Player2
+                                                 : PartKind::Lines;
+      doc.parts_.push_back(std::move(part));
+    }
+    doc.parts_.back().Lines.push_back(std::move(line));
+  }
+
+  auto findPart = [&](PartKind kind) {
+    return std::find_if(doc.parts_.begin(), doc.parts_.end(), [&](const Part& p) { return p.Kind == kind; });
+  };
+  auto newSection = [&](PartKind kind, const char* name) {
+    Part part;
+    part.Kind = kind;
+    part.Lines.push_back({codec.Encode("[" + std::string(name) + "]"), 0, ""});
+    return part;
+  };
+  // The three sections, in this order where the file lacks them.
+  if (findPart(PartKind::Settings) == doc.parts_.end()) {
+    auto before = std::min(findPart(PartKind::Player1), findPart(PartKind::Player2));
+    doc.parts_.insert(before, newSection(PartKind::Settings, "settings"));
+  }
+  if (findPart(PartKind::Player1) == doc.parts_.end()) {
+    doc.parts_.insert(findPart(PartKind::Settings) + 1, newSection(PartKind::Player1, PlayerSectionName(true)));
+  }
+  if (findPart(PartKind::Player2) == doc.parts_.end()) {
+    doc.parts_.insert(findPart(PartKind::Player1) + 1, newSection(PartKind::Player2, PlayerSectionName(false)));
+  }
+
+  // The askplayer2 line that counts is written afresh; a comment after its
+  // value, which kept the value from reading as a number, goes on a line of
+  // its own above it.
+  doc.askPlayer2_ = ReadAskPlayer2(ini);
+  Part& settings = *findPart(PartKind::Settings);
+  if (const std::optional<IniKeyLine> ask = ini.KeyLine("settings", "askplayer2")) {
+    for (std::size_t i = 0; i < settings.Lines.size(); ++i) {
+      if (settings.Lines[i].Number != ask->Line) continue;
+      settings.AskLine = static_cast<int>(i);
+      const std::string& raw = settings.Lines[i].Bytes;
+      std::size_t semicolon = NoSlot;
+      bool afterEquals = false;
+      for (std::size_t unit = 0; unit < codec.Units(raw) && semicolon == NoSlot; ++unit) {
+        if (codec.At(raw, unit) == '=') afterEquals = true;
+        if (afterEquals && codec.At(raw, unit) == ';') semicolon = unit;
+      }
+      if (semicolon != NoSlot) {
+        settings.Lines.insert(settings.Lines.begin() + static_cast<std::ptrdiff_t>(i),
+                              RawLine{codec.Slice(raw, semicolon, codec.Units(raw)), 0, ""});
+        ++settings.AskLine;
+      }
+      break;
+    }
+  }
+
+  for (const bool isPlayer1 : {true, false}) {
+    const char* section = PlayerSectionName(isPlayer1);
+    Part& part = doc.PlayerPart(isPlayer1);
+    std::map<int, SettingsEntry> read;
+    for (SettingsEntry& entry : ReadSettingsEntries(ini, isPlayer1)) read[entry.Line] = std::move(entry);
+    // Every line with "=" that is no comment is an entry, also those of a
+    // section that its first line empties: the program reads them once that
+    // line is gone.
+    std::map<int, IniKeyLine> entryLines;
+    for (const IniKeyLine& line : ini.SectionLines(section)) {
+      if (line.HasValue && !line.IsComment) entryLines.emplace(line.Line, line);
+    }
+    std::map<int, IniKeyValue> keys;
+    for (const IniKeyValue& key : ini.KeyValues(section)) keys.emplace(key.Key.Line, key);
+
+    std::vector<RawLine> pending;
+    for (std::size_t i = 1; i < part.Lines.size(); ++i) {
+      RawLine& line = part.Lines[i];
+      const auto entryLine = entryLines.find(line.Number);
+      if (entryLine == entryLines.end()) {
+        pending.push_back(std::move(line));
+        continue;
+      }
+      EntrySlot slot;
+      Entry& item = slot.Item;
+      if (!pending.empty()) {
+        if (const std::optional<std::string> text = codec.Ascii(pending.back().Bytes)) {
+          if (std::optional<std::string> note = NoteOfNameComment(*text)) {
+            item.Note = std::move(*note);
+            item.NameComment.push_back(std::move(pending.back()));
+            pending.pop_back();
+          }
+        }
+      }
+      slot.Above = std::move(pending);
+      pending.clear();
+
+      const auto reading = read.find(line.Number);
+      item.KeptAsWritten = reading == read.end() || reading->second.Refused;
+      if (!item.KeptAsWritten) {
+        item.Source = reading->second.Source;
+        item.Target = reading->second.Target;
+        // Text that the program never reads would be lost when the entry is
+        // written afresh: it goes into the comment above it. A repeated key
+        // reads the value of its first line, whose text that line keeps.
+        const IniKeyValue& key = keys.at(line.Number);
+        std::string unread(UnreadKeyCodeText(key.Key.Key));
+        if (key.ValueLine && key.ValueLine->Line == key.Key.Line) {
+          const std::string_view value = key.Value;
+          if (value.size() > TargetTextLength) {
+            const std::string_view tail = TrimKeyCodeText(value.substr(TargetTextLength));
+            if (!tail.empty()) unread += (unread.empty() ? "" : " ") + std::string(tail);
+          }
+        }
+        if (!unread.empty()) {
+          const std::optional<std::string> note = NoteOfUnreadText(unread);
+          if (note) {
+            item.Note += (item.Note.empty() || note->empty() ? "" : " ") + *note;
+          } else {
+            item.KeptAsWritten = true;
+          }
+        }
+      }
+      item.Kept = std::move(line);
+      part.Slots.push_back(std::move(slot));
+    }
+    part.Below = std::move(pending);
+    part.Lines.resize(1);
+  }
+
+  doc.Reread();
+  return doc;
+}
+
+bool SettingsDocument::AskPlayer2() const { return askPlayer2_; }
+
+void SettingsDocument::SetAskPlayer2(bool askPlayer2) {
+  if (askPlayer2 == askPlayer2_) return;
+  askPlayer2_ = askPlayer2;
+  modified_ = true;
+}
+
+const std::vector<SettingsEntry>& SettingsDocument::Entries(bool isPlayer1) const {
+  return isPlayer1 ? entries1_ : entries2_;
+}
+
+void SettingsDocument::Add(bool isPlayer1, uint16_t source, uint16_t target) {
+  Part& part = PlayerPart(isPlayer1);
+  EntrySlot slot;
+  slot.Item.Source = source;
+  slot.Item.Target = target;
+  part.Slots.push_back(std::move(slot));
+  Unblock(part);
+  modified_ = true;
+  Reread();
+}
+
+void SettingsDocument::Change(bool isPlayer1, std::size_t index, uint16_t source, uint16_t target) {
+  const std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+  if (index >= slotOf.size() || slotOf[index] == NoSlot) return;
+  Part& part = PlayerPart(isPlayer1);
+  Entry& item = part.Slots[slotOf[index]].Item;
+  item.KeptAsWritten = false;
+  item.Source = source;
+  item.Target = target;
+  Unblock(part);
+  modified_ = true;
+  Reread();
+}
+
+void SettingsDocument::Remove(bool isPlayer1, std::size_t index) {
+  const std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+  if (index >= slotOf.size() || slotOf[index] == NoSlot) return;
+  Part& part = PlayerPart(isPlayer1);
+  const auto slot = part.Slots.begin() + static_cast<std::ptrdiff_t>(slotOf[index]);
+  // The lines above an entry stay where they are: only the entry and the
+  // comment of its key names go.
+  std::vector<RawLine> above = std::move(slot->Above);
+  const auto next = part.Slots.erase(slot);
+  std::vector<RawLine>& below = next == part.Slots.end() ? part.Below : next->Above;
+  below.insert(below.begin(), above.begin(), above.end());
+  Unblock(part);
+  modified_ = true;
+  Reread();
+}
+
+void SettingsDocument::Move(bool isPlayer1, std::size_t index, int delta) {
+  const std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+  const long long other = static_cast<long long>(index) + delta;
+  if (delta == 0 || index >= slotOf.size() || other < 0 || other >= static_cast<long long>(slotOf.size())) return;
+  const std::size_t from = slotOf[index];
+  const std::size_t to = slotOf[static_cast<std::size_t>(other)];
+  if (from == NoSlot || to == NoSlot) return;
+  Part& part = PlayerPart(isPlayer1);
+  std::swap(part.Slots[from].Item, part.Slots[to].Item);
+  Unblock(part);
+  modified_ = true;
+  Reread();
+}
+
+bool SettingsDocument::Modified() const { return modified_; }
+
+std::string SettingsDocument::ToBytes() const { return Render(nullptr, nullptr); }
+
+SettingsDocument::Part& SettingsDocument::PlayerPart(bool isPlayer1) {
+  const PartKind kind = isPlayer1 ? PartKind::Player1 : PartKind::Player2;
+  return *std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.Kind == kind; });
+}
+
+const SettingsDocument::Part& SettingsDocument::PlayerPart(bool isPlayer1) const {
+  const PartKind kind = isPlayer1 ? PartKind::Player1 : PartKind::Player2;
+  return *std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.Kind == kind; });
+}
+
+// A first entry with nothing before its "=" makes the program read the whole
+// section as empty. Once the player edits the section, such a line becomes a
+// comment, or no entry of it could ever count.
+void SettingsDocument::Unblock(Part& part) {
+  const Codec codec{utf16_, bigEndian_};
+  while (!part.Slots.empty() && part.Slots.front().Item.KeptAsWritten && part.Slots.front().Item.Kept.Name.empty()) {
+    EntrySlot& first = part.Slots.front();
+    std::vector<RawLine> lines = std::move(first.Above);
+    lines.insert(lines.end(), first.Item.NameComment.begin(), first.Item.NameComment.end());
+    lines.push_back({codec.Encode("; ") + first.Item.Kept.Bytes, first.Item.Kept.Number, ""});
+    part.Slots.erase(part.Slots.begin());
+    std::vector<RawLine>& below = part.Slots.empty() ? part.Below : part.Slots.front().Above;
+    below.insert(below.begin(), lines.begin(), lines.end());
+  }
+}
+
+std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector<int>* player2Lines) const {
+  const Codec codec{utf16_, bigEndian_};
+  const std::string lineEnd = codec.Encode("\r\n");
+  std::string out = bom_;
+  int number = 0;
+  bool lastBlank = true;
+  auto emitRaw = [&](const RawLine& line) {
+    out += line.Bytes;
+    out += lineEnd;
+    ++number;
+    lastBlank = codec.IsBlank(line.Bytes);
+  };
+  auto emitNew = [&](const std::string& ascii) {
+    out += codec.Encode(ascii);
+    out += lineEnd;
+    ++number;
+    lastBlank = ascii.empty();
+  };
+  auto emitHeader = [&](const RawLine& header) {
+    if (header.Number == 0 && !lastBlank) emitNew("");
+    emitRaw(header);
+  };
+  const std::string askLine = std::string("askplayer2=") + (askPlayer2_ ? "1" : "0");
+
+  for (const Part& part : parts_) {
+    switch (part.Kind) {
+      case PartKind::Lines:
+        for (const RawLine& line : part.Lines) emitRaw(line);
+        break;
+      case PartKind::Settings:
+        emitHeader(part.Lines.front());
+        if (part.AskLine < 0) emitNew(askLine);
+        for (std::size_t i = 1; i < part.Lines.size(); ++i) {
+          if (static_cast<int>(i) == part.AskLine) {
+            emitNew(askLine);
+          } else {
+            emitRaw(part.Lines[i]);
+          }
+        }
+        break;
+      case PartKind::Player1:
+      case PartKind::Player2: {
+        std::vector<int>* keyLines = part.Kind == PartKind::Player1 ? player1Lines : player2Lines;
+        std::set<std::string> taken;
+        std::map<uint16_t, std::size_t> zerosFor;
+        for (const RawLine& line : part.Below) taken.insert(line.Name);
+        for (const EntrySlot& slot : part.Slots) {
+          for (const RawLine& line : slot.Above) taken.insert(line.Name);
+          if (slot.Item.KeptAsWritten) taken.insert(slot.Item.Kept.Name);
+        }
+        emitHeader(part.Lines.front());
+        for (const EntrySlot& slot : part.Slots) {
+          for (const RawLine& line : slot.Above) emitRaw(line);
+          const Entry& item = slot.Item;
+          if (item.KeptAsWritten) {
+            for (const RawLine& line : item.NameComment) emitRaw(line);
+            emitRaw(item.Kept);
+          } else {
+            emitNew("; " + KeyLabel(item.Source) + " -> " + KeyLabel(item.Target) +
+                    (item.Note.empty() ? "" : ": " + item.Note));
+            emitNew(UniqueSourceName(item.Source, taken, zerosFor) + "=0x" + HexCode(item.Target, 0));
+          }
+          if (keyLines != nullptr) keyLines->push_back(number);
+        }
+        for (const RawLine& line : part.Below) emitRaw(line);
+        break;
+      }
+    }
+  }
+  out += trailing_;
+  return out;
+}
+
+void SettingsDocument::Reread() {
+  std::vector<int> player1Lines, player2Lines;
+  const IniFile ini(Render(&player1Lines, &player2Lines));
+  for (const bool isPlayer1 : {true, false}) {
+    const std::vector<int>& written = isPlayer1 ? player1Lines : player2Lines;
+    const Part& part = PlayerPart(isPlayer1);
+    std::vector<SettingsEntry>& entries = isPlayer1 ? entries1_ : entries2_;
+    std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+    std::map<int, std::size_t> slotOnLine;
+    for (std::size_t slot = 0; slot < written.size(); ++slot) slotOnLine.emplace(written[slot], slot);
+    entries = ReadSettingsEntries(ini, isPlayer1);
+    slotOf.clear();
+    for (SettingsEntry& entry : entries) {
+      const auto at = slotOnLine.find(entry.Line);
+      const std::size_t slot = at == slotOnLine.end() ? NoSlot : at->second;
+      slotOf.push_back(slot);
+      entry.Line = slot == NoSlot ? 0 : part.Slots[slot].Item.Kept.Number;
+    }
+  }
+}

@@ -1,0 +1,157 @@
+// The editor window as built, at 96 and at 144 pixels per inch: laid out
+// without overlaps, every text readable in full, and usable from the
+// keyboard.
+#include "settings_editor_window.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "editor_layout.h"
+#include "entry_text.h"
+
+namespace {
+
+// Not the program's class name: a window under test must never be taken
+// for the editor by anything else on the desktop.
+constexpr wchar_t TestClassName[] = L"KeyforkerSettingsEditorUnderTest";
+
+std::wstring TextOf(HWND hwnd) {
+  wchar_t text[512] = {};
+  ::GetWindowTextW(hwnd, text, 512);
+  return text;
+}
+
+std::wstring ClassOf(HWND hwnd) {
+  wchar_t name[64] = {};
+  ::GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+RECT ClientBoundsOf(HWND parent, HWND child) {
+  RECT bounds{};
+  ::GetWindowRect(child, &bounds);
+  ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&bounds), 2);
+  return bounds;
+}
+
+// Width and height of a text in the control's own font, with the access
+// key marks as the control draws them.
+SIZE TextExtent(HWND control, const std::wstring& text) {
+  HDC dc = ::GetDC(control);
+  HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(control, WM_GETFONT, 0, 0)));
+  RECT box{0, 0, 0, 0};
+  ::DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_SINGLELINE);
+  ::SelectObject(dc, old);
+  ::ReleaseDC(control, dc);
+  return {box.right - box.left, box.bottom - box.top};
+}
+
+class EditorWindowTest : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(editor_.Create(::GetModuleHandleW(nullptr), DpiScale(GetParam()), TestClassName)); }
+  HWND Child(int id) const { return ::GetDlgItem(editor_.Handle(), id); }
+  SettingsEditorWindow editor_;
+};
+
+TEST_P(EditorWindowTest, ControlsLieInsideTheWindowWithoutOverlapping) {
+  HWND window = editor_.Handle();
+  RECT client{};
+  ::GetClientRect(window, &client);
+  const DpiScale scale(GetParam());
+  EXPECT_EQ(client.right, scale(EditorClientWidth));
+  EXPECT_EQ(client.bottom, scale(EditorClientHeight));
+
+  std::vector<std::pair<int, RECT>> placed;
+  for (const EditorControl& control : EditorControls) {
+    HWND child = Child(control.Id);
+    ASSERT_NE(child, nullptr) << control.Id;
+    const RECT bounds = ClientBoundsOf(window, child);
+    EXPECT_GE(bounds.left, 0) << control.Id;
+    EXPECT_GE(bounds.top, 0) << control.Id;
+    EXPECT_LE(bounds.right, client.right) << control.Id;
+    EXPECT_LE(bounds.bottom, client.bottom) << control.Id;
+    for (const auto& other : placed) {
+      RECT overlap{};
+      EXPECT_FALSE(::IntersectRect(&overlap, &bounds, &other.second)) << control.Id << " overlaps " << other.first;
+    }
+    placed.emplace_back(control.Id, bounds);
+  }
+}
+
+TEST_P(EditorWindowTest, EveryTextFitsItsControl) {
+  // A check box draws its box before the text.
+  const int boxRoom = DpiScale(GetParam())(20);
+  std::map<int, std::vector<std::wstring>> texts;
+  for (const EditorControl& control : EditorControls) {
+    if (control.Kind == ControlKind::List || control.Kind == ControlKind::DropDown) continue;
+    texts[control.Id].push_back(TextOf(Child(control.Id)));
+  }
+  // The lines the window writes while it runs, at their longest.
+  texts[FindingsLabel].push_back(L"&Findings in the file as Save will write it (99):");
+  for (uint16_t typed = 1; typed < 255; ++typed) {
+    for (uint16_t sent : {typed, static_cast<uint16_t>(161), static_cast<uint16_t>(165)}) {
+      const std::string line = LastKeyLine(typed, sent);
+      texts[LastKeyLabel].push_back(std::wstring(line.begin(), line.end()));
+    }
+  }
+  texts[PromptLine].push_back(L"Player 2, entry 32: press the key the player types, on any keyboard (Esc cancels).");
+  texts[PromptLine].push_back(
+      L"Player 2: Keypad Decimal (110, 0x6E) -> now press the key to send (Esc cancels).");
+
+  for (const auto& [id, lines] : texts) {
+    HWND child = Child(id);
+    RECT bounds{};
+    ::GetClientRect(child, &bounds);
+    const int room = bounds.right - (ClassOf(child) == L"Button" && id == AskPlayer2Check ? boxRoom : 0);
+    for (const std::wstring& text : lines) {
+      const SIZE extent = TextExtent(child, text);
+      EXPECT_LE(extent.cx, room) << id << ": " << std::string(text.begin(), text.end());
+      EXPECT_LE(extent.cy, bounds.bottom) << id;
+    }
+  }
+}
+
+// Tab walks the controls in the order of the layout; each label's access
+// key leads to the control after it, and no two controls share a key.
+TEST_P(EditorWindowTest, KeyboardUsersReachEveryControl) {
+  HWND window = editor_.Handle();
+  std::map<wchar_t, int> accessKeys;
+  HWND previousLabel = nullptr;
+  std::vector<int> tabOrder;
+  for (HWND child = ::GetWindow(window, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    const int id = ::GetDlgCtrlID(child);
+    const std::wstring text = TextOf(child);
+    const std::size_t amp = text.find(L'&');
+    if (amp != std::wstring::npos && amp + 1 < text.size()) {
+      const wchar_t key = static_cast<wchar_t>(std::towlower(text[amp + 1]));
+      EXPECT_EQ(accessKeys.count(key), 0u) << "access key " << static_cast<char>(key) << " of " << id
+                                           << " is also that of " << accessKeys[key];
+      accessKeys[key] = id;
+    }
+    if (previousLabel) {
+      EXPECT_TRUE(::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP)
+          << "the label " << ::GetDlgCtrlID(previousLabel) << " leads to " << id << ", which takes no focus";
+      previousLabel = nullptr;
+    }
+    if (ClassOf(child) == L"Static" && amp != std::wstring::npos) previousLabel = child;
+    if (::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) tabOrder.push_back(id);
+  }
+  const std::vector<int> expected = {AskPlayer2Check, Player1List,    Player2List, AddButton,
+                                     ChangeButton,    RemoveButton,   MoveUpButton, MoveDownButton,
+                                     SendAsCombo,     FindingsList,   OpenButton,  SaveButton};
+  EXPECT_EQ(tabOrder, expected);
+  // Every button and the check box can be reached by its access key.
+  for (int id : {AskPlayer2Check, AddButton, ChangeButton, RemoveButton, MoveUpButton, MoveDownButton, OpenButton,
+                 SaveButton}) {
+    EXPECT_NE(TextOf(Child(id)).find(L'&'), std::wstring::npos) << id;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(PixelsPerInch, EditorWindowTest, ::testing::Values(96, 144),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Dpi" + std::to_string(info.param); });
+
+}  // namespace

@@ -1,0 +1,25 @@
+#include "editor_layout.h"
+
+const EditorControl EditorControls[EditorControlCount] = {
+    {AskPlayer2Check, ControlKind::CheckBox, L"Ask &player 2 to press RETURN on a keyboard of their own (askplayer2=1)", 8,
+     8, 624, 17},
+    {Player1Label, ControlKind::Label, L"Player &1: key typed -> key sent", 8, 33, 308, 14},
+    {Player1List, ControlKind::List, nullptr, 8, 49, 308, 164},
+    {Player2Label, ControlKind::Label, L"Player &2: key typed -> key sent", 324, 33, 308, 14},
+    {Player2List, ControlKind::List, nullptr, 324, 49, 308, 164},
+    {AddButton, ControlKind::Button, L"&Add...", 8, 219, 75, 23},
+    {ChangeButton, ControlKind::Button, L"&Change...", 89, 219, 75, 23},
+    {RemoveButton, ControlKind::Button, L"&Remove", 170, 219, 75, 23},
+    {MoveUpButton, ControlKind::Button, L"Move &up", 251, 219, 75, 23},
+    {MoveDownButton, ControlKind::Button, L"Move &down", 332, 219, 75, 23},
+    {SendAsLabel, ControlKind::Label, L"Se&nd as:", 416, 224, 54, 14},
+    {SendAsCombo, ControlKind::DropDown, nullptr, 472, 220, 160, 120},
+    {PromptLine, ControlKind::Label, L"", 8, 250, 624, 14},
+    {LastKeyLabel, ControlKind::Label, L"Last key pressed: none yet. Press any key to see its name and code.", 8, 268,
+     624, 14},
+    {FindingsLabel, ControlKind::Label, L"&Findings in the file:", 8, 290, 624, 14},
+    {FindingsList, ControlKind::List, nullptr, 8, 306, 624, 128},
+    {FileLine, ControlKind::Label, L"", 8, 446, 454, 14},
+    {OpenButton, ControlKind::Button, L"&Open...", 476, 442, 75, 23},
+    {SaveButton, ControlKind::Button, L"&Save", 557, 442, 75, 23},
+};

@@ -1,0 +1,72 @@
+#include <windows.h>
+#include <shellapi.h>
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "dpi_scale.h"
+#include "escaped_error.h"
+#include "file_to_open.h"
+#include "settings_editor_window.h"
+
+namespace {
+
+std::vector<std::wstring> Arguments() {
+  std::vector<std::wstring> arguments;
+  int count = 0;
+  LPWSTR* words = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (!words) return arguments;
+  for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
+  ::LocalFree(words);
+  return arguments;
+}
+
+std::wstring OwnProgramPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return std::wstring();
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    if (path.size() >= 32768) return std::wstring();
+    path.resize(path.size() * 2);
+  }
+}
+
+// A name given on the command line is taken from the folder the editor was
+// started in; saving needs the folder it lies in.
+std::wstring FullPathOf(const std::wstring& path) {
+  const DWORD length = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  if (length == 0) return path;
+  std::wstring full(length, L'\0');
+  const DWORD written = ::GetFullPathNameW(path.c_str(), length, &full[0], nullptr);
+  if (written == 0 || written >= length) return path;
+  full.resize(written);
+  return full;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+  // The layout scales itself with the screen's pixels per inch; without this
+  // the system would stretch the finished bitmap instead.
+  ::SetProcessDPIAware();
+  try {
+    SettingsEditorWindow editor;
+    if (!editor.Create(instance, DpiScale(ScreenPixelsPerInch()))) return 1;
+    editor.Open(FullPathOf(FileToOpen(Arguments(), OwnProgramPath())));
+    ::ShowWindow(editor.Handle(), showCommand);
+    MSG message;
+    while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
+      if (editor.PreTranslateMessage(message)) continue;
+      ::TranslateMessage(&message);
+      ::DispatchMessageW(&message);
+    }
+  } catch (const std::exception& error) {
+    ReportEscapedError(nullptr, error.what());
+  }
+  return 0;
+}

@@ -1,0 +1,561 @@
+#include "settings_editor_window.h"
+
+#include <commdlg.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <exception>
+#include <vector>
+
+#include "editor_layout.h"
+#include "entry_text.h"
+#include "escaped_error.h"
+#include "file_to_open.h"
+#include "key_names.h"
+#include "raw_input_record.h"
+#include "send_as_choices.h"
+#include "settings_file_io.h"
+#include "settings_review.h"
+
+namespace {
+
+// Key names, codes and findings are ASCII; texts kept as a file wrote them
+// are in the ANSI code page, as the program reads them.
+std::wstring Widen(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
+  return wide;
+}
+
+bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc, const wchar_t* className) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  // Shared icons and cursor: the system owns them.
+  windowClass.hIcon = ::LoadIconW(instance, L"MAINICON");
+  windowClass.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON,
+                                                        ::GetSystemMetrics(SM_CXSMICON),
+                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  windowClass.lpszClassName = className;
+  return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+struct ControlClass {
+  const wchar_t* Name;
+  DWORD Style;
+  DWORD ExStyle;
+};
+
+ControlClass ClassOf(ControlKind kind, EditorControlId id) {
+  switch (kind) {
+    case ControlKind::CheckBox:
+      return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::Label:
+      // A label that names a file may be cut in its middle, never at its end.
+      return {L"STATIC", static_cast<DWORD>(SS_LEFT | (id == FileLine ? SS_PATHELLIPSIS : 0)), 0};
+    case ControlKind::List:
+      return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case ControlKind::Button:
+      return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case ControlKind::DropDown:
+      return {L"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
+  }
+  return {L"STATIC", 0, 0};
+}
+
+bool IsKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+}  // namespace
+
+SettingsEditorWindow::~SettingsEditorWindow() {
+  if (hwnd_) ::DestroyWindow(hwnd_);
+  if (font_) ::DeleteObject(font_);
+}
+
+bool SettingsEditorWindow::Create(HINSTANCE instance, const DpiScale& scale, const wchar_t* className) {
+  if (!RegisterWindowClass(instance, &SettingsEditorWindow::WindowProc, className)) return false;
+  RECT frame{0, 0, scale(EditorClientWidth), scale(EditorClientHeight)};
+  ::AdjustWindowRectEx(&frame, EditorWindowStyle, FALSE, WS_EX_CONTROLPARENT);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
+  const int top = std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
+  HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, className, EditorCaption, EditorWindowStyle, left, top, width,
+                                height, nullptr, nullptr, instance, this);
+  if (!hwnd) return false;
+  if (!CreateControls(instance, scale)) return false;
+
+  RAWINPUTDEVICE keyboard{};
+  keyboard.usUsagePage = 1;  // generic desktop controls
+  keyboard.usUsage = 6;      // keyboard
+  // Keys count from any keyboard, also while another window has the focus,
+  // as for the program itself.
+  keyboard.dwFlags = RIDEV_INPUTSINK;
+  keyboard.hwndTarget = hwnd_;
+  ::RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
+
+  ShowDocument();
+  lastFocus_ = Control(Player1List);
+  return true;
+}
+
+bool SettingsEditorWindow::CreateControls(HINSTANCE instance, const DpiScale& scale) {
+  font_ = ::CreateFontW(scale(EditorFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                        EditorFontFace);
+  for (const EditorControl& control : EditorControls) {
+    const ControlClass kind = ClassOf(control.Kind, control.Id);
+    HWND child = ::CreateWindowExW(kind.ExStyle, kind.Name, control.Text ? control.Text : L"",
+                                   WS_CHILD | WS_VISIBLE | kind.Style, scale(control.Left), scale(control.Top),
+                                   scale(control.Width), scale(control.Height), hwnd_,
+                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), instance, nullptr);
+    if (!child) return false;
+    if (font_) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+  }
+  return true;
+}
+
+LRESULT CALLBACK SettingsEditorWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<SettingsEditorWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->hwnd_ = hwnd;
+    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<SettingsEditorWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (const std::exception& error) {
+    ReportEscapedError(hwnd, error.what());
+    return 0;
+  }
+}
+
+LRESULT SettingsEditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      return 0;
+    case WM_INPUT:
+      OnRawInput(lParam);
+      break;  // the system cleans up after the record
+    case WM_ACTIVATE:
+      OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_CLOSE:
+      CancelCapture(nullptr);
+      if (ConfirmDiscard(L"closing")) ::DestroyWindow(hwnd_);
+      return 0;
+    case WM_DESTROY: {
+      RAWINPUTDEVICE keyboard{};
+      keyboard.usUsagePage = 1;
+      keyboard.usUsage = 6;
+      keyboard.dwFlags = RIDEV_REMOVE;
+      ::RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
+      ::PostQuitMessage(0);
+      return 0;
+    }
+    case WM_NCDESTROY: {
+      HWND hwnd = hwnd_;
+      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      hwnd_ = nullptr;
+      return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    }
+  }
+  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+bool SettingsEditorWindow::PreTranslateMessage(MSG& message) {
+  if (!hwnd_) return false;
+  if (IsKeyMessage(message.message) && (message.hwnd == hwnd_ || ::IsChild(hwnd_, message.hwnd))) {
+    const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
+    if (capture_.DropsKeyMessage(static_cast<uint16_t>(message.wParam), down)) return true;
+  }
+  return ::IsDialogMessageW(hwnd_, &message) != FALSE;
+}
+
+void SettingsEditorWindow::OnActivate(bool active) {
+  // As a dialog does: the focus comes back to where it was.
+  if (active) {
+    if (lastFocus_ && ::IsWindow(lastFocus_)) ::SetFocus(lastFocus_);
+  } else {
+    HWND focus = ::GetFocus();
+    if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
+  }
+}
+
+void SettingsEditorWindow::OnCommand(int id, int notification) {
+  switch (id) {
+    case IDOK:
+      OnEnter();
+      return;
+    case IDCANCEL:
+      CancelCapture(L"Cancelled.");
+      return;
+    case Player1List:
+    case Player2List:
+      if (notification == LBN_SETFOCUS) {
+        const bool isPlayer1 = id == Player1List;
+        if (isPlayer1 != activePlayer1_) {
+          CancelCapture(nullptr);
+          activePlayer1_ = isPlayer1;
+          // One list with a selection at a time: the buttons act on it.
+          ::SendMessageW(Control(isPlayer1 ? Player2List : Player1List), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+        }
+        UpdateButtons();
+      } else if (notification == LBN_SELCHANGE) {
+        UpdateButtons();
+      } else if (notification == LBN_DBLCLK) {
+        StartCapture(true);
+      }
+      return;
+    case SendAsCombo:
+      if (notification == CBN_SELCHANGE) SendAsChosen();
+      return;
+    default:
+      break;
+  }
+  if (notification != BN_CLICKED) return;
+  if (id != AddButton && id != ChangeButton) CancelCapture(nullptr);
+  switch (id) {
+    case AskPlayer2Check:
+      document_.SetAskPlayer2(::SendMessageW(Control(AskPlayer2Check), BM_GETCHECK, 0, 0) == BST_CHECKED);
+      ShowTitle();
+      ShowFindings();
+      break;
+    case AddButton:
+      StartCapture(false);
+      break;
+    case ChangeButton:
+      StartCapture(true);
+      break;
+    case RemoveButton:
+      RemoveSelected();
+      break;
+    case MoveUpButton:
+      MoveSelected(-1);
+      break;
+    case MoveDownButton:
+      MoveSelected(+1);
+      break;
+    case OpenButton:
+      OpenAnother();
+      break;
+    case SaveButton:
+      Save();
+      break;
+    default:
+      break;
+  }
+}
+
+void SettingsEditorWindow::OnEnter() {
+  HWND focus = ::GetFocus();
+  if (!focus || !::IsChild(hwnd_, focus)) return;
+  const int id = ::GetDlgCtrlID(focus);
+  if (id == Player1List || id == Player2List) {
+    StartCapture(true);
+    return;
+  }
+  // A plain window has no default button: Enter presses the focused one.
+  wchar_t className[16] = {};
+  ::GetClassNameW(focus, className, 16);
+  const LONG style = ::GetWindowLongW(focus, GWL_STYLE);
+  if (lstrcmpiW(className, L"BUTTON") == 0 && (style & BS_TYPEMASK) == BS_PUSHBUTTON) {
+    ::SendMessageW(focus, BM_CLICK, 0, 0);
+  }
+}
+
+void SettingsEditorWindow::OnRawInput(LPARAM lParam) {
+  uint8_t record[RawInputRecordSize] = {};
+  UINT size = sizeof record;
+  // One read into room for one record: a keyboard record always fits.
+  if (::GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, record, &size, RawInputHeaderSize) ==
+      static_cast<UINT>(-1)) {
+    return;
+  }
+  RawKeyEvent event{};
+  // Keys that a running keyforker.exe sends are its output, not a key
+  // pressed by a player.
+  if (DecodeRawInputRecord(record, event) != RawInputDecision::Route) return;
+  switch (capture_.OnRawKey(event)) {
+    case CaptureProgress::TypedKeyTaken:
+      SetPrompt(std::wstring(activePlayer1_ ? L"Player 1: " : L"Player 2: ") + Widen(DescribeKey(capture_.TypedKey())) +
+                L" -> now press the key to send (Esc cancels).");
+      break;
+    case CaptureProgress::Finished:
+      FinishCapture();
+      break;
+    case CaptureProgress::Cancelled:
+      SetPrompt(L"Cancelled.");
+      break;
+    case CaptureProgress::Nothing:
+      break;
+  }
+  ShowLastKey();
+}
+
+void SettingsEditorWindow::ShowLastKey() {
+  if (!capture_.HasLastKey()) return;
+  ::SetWindowTextW(Control(LastKeyLabel),
+                   Widen(LastKeyLine(capture_.LastKeyTyped(), capture_.LastKeyToSend())).c_str());
+}
+
+void SettingsEditorWindow::StartCapture(bool change) {
+  const int selected = SelectedIndex();
+  if (change && selected < 0) {
+    SetPrompt(L"Choose an entry to change first.");
+    return;
+  }
+  captureChanges_ = change;
+  captureIndex_ = change ? static_cast<std::size_t>(selected) : 0;
+  capture_.Begin();
+  std::wstring prompt = activePlayer1_ ? L"Player 1" : L"Player 2";
+  prompt += change ? L", entry " + std::to_wstring(captureIndex_ + 1) : L", new entry";
+  prompt += L": press the key the player types, on any keyboard (Esc cancels).";
+  SetPrompt(prompt);
+}
+
+void SettingsEditorWindow::CancelCapture(const wchar_t* why) {
+  if (!capture_.Active()) return;
+  capture_.Cancel();
+  SetPrompt(why ? why : L"");
+}
+
+void SettingsEditorWindow::FinishCapture() {
+  const uint16_t typed = capture_.TypedKey();
+  const uint16_t sent = capture_.SentKey();
+  std::size_t index = captureIndex_;
+  if (captureChanges_) {
+    document_.Change(activePlayer1_, index, typed, sent);
+  } else {
+    document_.Add(activePlayer1_, typed, sent);
+    index = document_.Entries(activePlayer1_).size() - 1;
+  }
+  std::wstring done = captureChanges_ ? L"Changed: " : L"Added: ";
+  done += Widen(DescribeKey(typed) + " -> " + DescribeKey(sent));
+  if (!SendAsChoices(sent).empty()) done += L". \"Send as\" offers the other sides.";
+  SetPrompt(done);
+  ShowPlayer(activePlayer1_);
+  SelectInList(activePlayer1_, index);
+  ShowFindings();
+  ShowTitle();
+}
+
+void SettingsEditorWindow::RemoveSelected() {
+  const int selected = SelectedIndex();
+  if (selected < 0) return;
+  document_.Remove(activePlayer1_, static_cast<std::size_t>(selected));
+  ShowPlayer(activePlayer1_);
+  const std::size_t count = document_.Entries(activePlayer1_).size();
+  if (count > 0) SelectInList(activePlayer1_, std::min(static_cast<std::size_t>(selected), count - 1));
+  SetPrompt(L"Removed.");
+  ShowFindings();
+  ShowTitle();
+  UpdateButtons();
+}
+
+void SettingsEditorWindow::MoveSelected(int delta) {
+  const int selected = SelectedIndex();
+  if (selected < 0) return;
+  const int target = selected + delta;
+  const int count = static_cast<int>(document_.Entries(activePlayer1_).size());
+  if (target < 0 || target >= count) return;
+  document_.Move(activePlayer1_, static_cast<std::size_t>(selected), delta);
+  ShowPlayer(activePlayer1_);
+  SelectInList(activePlayer1_, static_cast<std::size_t>(target));
+  ShowFindings();
+  ShowTitle();
+}
+
+void SettingsEditorWindow::SendAsChosen() {
+  const int selected = SelectedIndex();
+  if (selected < 0) return;
+  const SettingsEntry entry = document_.Entries(activePlayer1_)[static_cast<std::size_t>(selected)];
+  const std::vector<uint16_t> choices = SendAsChoices(entry.Target);
+  const LRESULT chosen = ::SendMessageW(Control(SendAsCombo), CB_GETCURSEL, 0, 0);
+  if (chosen < 0 || static_cast<std::size_t>(chosen) >= choices.size()) return;
+  const uint16_t target = choices[static_cast<std::size_t>(chosen)];
+  if (target == entry.Target) return;
+  document_.Change(activePlayer1_, static_cast<std::size_t>(selected), entry.Source, target);
+  ShowPlayer(activePlayer1_);
+  SelectInList(activePlayer1_, static_cast<std::size_t>(selected));
+  ShowFindings();
+  ShowTitle();
+}
+
+bool SettingsEditorWindow::Save() {
+  const std::string bytes = document_.ToBytes();
+  const SaveOutcome outcome = SaveSettingsBytes(path_, bytes);
+  if (!outcome.Saved) {
+    Ask(L"The settings were not saved.\n\n" + outcome.Problem + L"\n\n" + path_ + L" is as it was.",
+        MB_OK | MB_ICONERROR);
+    return false;
+  }
+  loadedBytes_ = bytes;
+  document_ = SettingsDocument::FromBytes(loadedBytes_);
+  ShowDocument();
+  SetPrompt(L"Saved. The old file is kept as " + FileNameOf(BackupPathOf(path_)) +
+            L". Keyforker reads the new settings at its next start.");
+  return true;
+}
+
+void SettingsEditorWindow::OpenAnother() {
+  if (!ConfirmDiscard(L"opening another file")) return;
+  wchar_t file[MAX_PATH] = {};
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = hwnd_;
+  dialog.lpstrFilter = L"Settings files (*.ini)\0*.ini\0All files\0*.*\0";
+  dialog.lpstrFile = file;
+  dialog.nMaxFile = MAX_PATH;
+  dialog.lpstrTitle = L"Open settings";
+  dialog.lpstrDefExt = L"ini";
+  // A name that does not exist yet starts a new file.
+  dialog.Flags = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  if (!::GetOpenFileNameW(&dialog)) return;
+  Open(file);
+}
+
+bool SettingsEditorWindow::ConfirmDiscard(const wchar_t* before) {
+  if (!document_.Modified()) return true;
+  const int answer = Ask(L"Save the changes to " + FileNameOf(path_) + L" before " + before +
+                             L"?\n\nYes: save them. No: leave them unsaved. Cancel: go on editing.",
+                         MB_YESNOCANCEL | MB_ICONQUESTION);
+  if (answer == IDYES) return Save();
+  return answer == IDNO;
+}
+
+void SettingsEditorWindow::Open(const std::wstring& path) {
+  std::string bytes;
+  const ReadOutcome read = ReadSettingsBytes(path, bytes);
+  if (read.Result == ReadResult::Failed) {
+    Ask(L"Cannot read " + path + L".\n\n" + read.Problem, MB_OK | MB_ICONERROR);
+    if (!path_.empty()) return;
+  }
+  CancelCapture(nullptr);
+  path_ = path;
+  loadedBytes_ = bytes;
+  document_ = SettingsDocument::FromBytes(loadedBytes_);
+  ShowDocument();
+  std::wstring where = path_;
+  if (read.Result == ReadResult::Missing) where += L" (new file)";
+  ::SetWindowTextW(Control(FileLine), where.c_str());
+  SetPrompt(L"");
+}
+
+void SettingsEditorWindow::ShowDocument() {
+  ::SendMessageW(Control(AskPlayer2Check), BM_SETCHECK, document_.AskPlayer2() ? BST_CHECKED : BST_UNCHECKED, 0);
+  ShowPlayer(true);
+  ShowPlayer(false);
+  ShowFindings();
+  ShowTitle();
+  UpdateButtons();
+}
+
+namespace {
+
+// Lines of a list box, wide enough to scroll to the end of the longest.
+void FillList(HWND list, const std::vector<std::wstring>& lines) {
+  ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+  ::SendMessageW(list, LB_RESETCONTENT, 0, 0);
+  HDC dc = ::GetDC(list);
+  HGDIOBJ old = dc ? ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(::SendMessageW(list, WM_GETFONT, 0, 0))) : nullptr;
+  int widest = 0;
+  for (const std::wstring& line : lines) {
+    ::SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    SIZE extent{};
+    if (dc && ::GetTextExtentPoint32W(dc, line.c_str(), static_cast<int>(line.size()), &extent)) {
+      widest = std::max(widest, static_cast<int>(extent.cx));
+    }
+  }
+  if (dc) {
+    ::SelectObject(dc, old);
+    ::ReleaseDC(list, dc);
+  }
+  ::SendMessageW(list, LB_SETHORIZONTALEXTENT, static_cast<WPARAM>(widest + 8), 0);
+  ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(list, nullptr, TRUE);
+}
+
+}  // namespace
+
+void SettingsEditorWindow::ShowPlayer(bool isPlayer1) {
+  const std::vector<SettingsEntry>& entries = document_.Entries(isPlayer1);
+  std::vector<std::wstring> lines;
+  lines.reserve(entries.size());
+  for (std::size_t i = 0; i < entries.size(); ++i) lines.push_back(Widen(EntryLine(entries[i], i)));
+  FillList(Control(isPlayer1 ? Player1List : Player2List), lines);
+}
+
+void SettingsEditorWindow::ShowFindings() {
+  // Unchanged, the review speaks of the lines of the file on the disk;
+  // after a change, of the file as Save will write it.
+  const bool changed = document_.Modified();
+  const std::vector<SettingsFinding> findings = ReviewSettings(changed ? document_.ToBytes() : loadedBytes_);
+  std::vector<std::wstring> lines;
+  for (const SettingsFinding& finding : findings) lines.push_back(Widen(FindingLine(finding)));
+  if (lines.empty()) lines.push_back(L"None: the program reads this file as shown above.");
+  FillList(Control(FindingsList), lines);
+  std::wstring label = changed ? L"&Findings in the file as Save will write it" : L"&Findings in the file";
+  label += L" (" + std::to_wstring(findings.size()) + L"):";
+  ::SetWindowTextW(Control(FindingsLabel), label.c_str());
+}
+
+void SettingsEditorWindow::ShowTitle() {
+  std::wstring title = document_.Modified() ? L"*" : L"";
+  title += (path_.empty() ? std::wstring(L"keyforker.ini") : FileNameOf(path_)) + L" - " + EditorCaption;
+  ::SetWindowTextW(hwnd_, title.c_str());
+}
+
+int SettingsEditorWindow::SelectedIndex() const {
+  const LRESULT selected = ::SendMessageW(Control(activePlayer1_ ? Player1List : Player2List), LB_GETCURSEL, 0, 0);
+  return selected == LB_ERR ? -1 : static_cast<int>(selected);
+}
+
+void SettingsEditorWindow::SelectInList(bool isPlayer1, std::size_t index) {
+  ::SendMessageW(Control(isPlayer1 ? Player1List : Player2List), LB_SETCURSEL, index, 0);
+  UpdateButtons();
+}
+
+void SettingsEditorWindow::UpdateButtons() {
+  const int selected = SelectedIndex();
+  const int count = static_cast<int>(document_.Entries(activePlayer1_).size());
+  ::EnableWindow(Control(ChangeButton), selected >= 0);
+  ::EnableWindow(Control(RemoveButton), selected >= 0);
+  ::EnableWindow(Control(MoveUpButton), selected > 0);
+  ::EnableWindow(Control(MoveDownButton), selected >= 0 && selected + 1 < count);
+
+  HWND sendAs = Control(SendAsCombo);
+  ::SendMessageW(sendAs, CB_RESETCONTENT, 0, 0);
+  std::vector<uint16_t> choices;
+  uint16_t target = 0;
+  if (selected >= 0) {
+    const SettingsEntry& entry = document_.Entries(activePlayer1_)[static_cast<std::size_t>(selected)];
+    if (!entry.Refused) {
+      target = entry.Target;
+      choices = SendAsChoices(target);
+    }
+  }
+  for (std::size_t i = 0; i < choices.size(); ++i) {
+    ::SendMessageW(sendAs, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Widen(DescribeKey(choices[i])).c_str()));
+    if (choices[i] == target) ::SendMessageW(sendAs, CB_SETCURSEL, i, 0);
+  }
+  ::EnableWindow(sendAs, !choices.empty());
+  ::EnableWindow(Control(SendAsLabel), !choices.empty());
+}
+
+void SettingsEditorWindow::SetPrompt(const std::wstring& text) {
+  ::SetWindowTextW(Control(PromptLine), text.c_str());
+}
+
+int SettingsEditorWindow::Ask(const std::wstring& text, UINT style) {
+  return ::MessageBoxW(hwnd_, text.c_str(), EditorCaption, style);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+#include "dpi_scale.h"
+#include "key_capture.h"
+#include "settings_document.h"
+
+constexpr wchar_t EditorWindowClassName[] = L"KeyforkerSettingsEditor";
+constexpr wchar_t EditorCaption[] = L"Keyforker settings";
+constexpr DWORD EditorWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// The settings editor's one window: askplayer2, both players' tables, the
+// review of the file, editing by pressing keys, and saving. It is built
+// like a dialog (tab order, access keys, Enter and Esc) on a plain window,
+// so that it takes raw keyboard input like the program itself.
+class SettingsEditorWindow {
+ public:
+  SettingsEditorWindow() = default;
+  SettingsEditorWindow(const SettingsEditorWindow&) = delete;
+  SettingsEditorWindow& operator=(const SettingsEditorWindow&) = delete;
+  ~SettingsEditorWindow();
+
+  // Builds the hidden window with its controls. The class name is a
+  // parameter only so that tests can build windows of their own.
+  bool Create(HINSTANCE instance, const DpiScale& scale, const wchar_t* className = EditorWindowClassName);
+  // Opens a settings file; a missing one is a new, empty file. A file that
+  // cannot be read is reported and the editor keeps what it shows.
+  void Open(const std::wstring& path);
+
+  HWND Handle() const { return hwnd_; }
+
+  // For the message loop, before dispatching: true when the message has been
+  // dealt with (a captured key's message held back, or dialog navigation).
+  bool PreTranslateMessage(MSG& message);
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool CreateControls(HINSTANCE instance, const DpiScale& scale);
+
+  void OnCommand(int id, int notification);
+  void OnEnter();
+  void OnRawInput(LPARAM lParam);
+  void OnActivate(bool active);
+
+  void StartCapture(bool change);
+  void CancelCapture(const wchar_t* why);
+  void FinishCapture();
+  void RemoveSelected();
+  void MoveSelected(int delta);
+  void SendAsChosen();
+  bool Save();
+  void OpenAnother();
+  // Asks what to do with unsaved changes; true when the caller may go on.
+  bool ConfirmDiscard(const wchar_t* before);
+
+  void ShowDocument();
+  void ShowPlayer(bool isPlayer1);
+  void ShowFindings();
+  void ShowTitle();
+  void UpdateButtons();
+  void SelectInList(bool isPlayer1, std::size_t index);
+  // The selected entry of the active player's list, or -1.
+  int SelectedIndex() const;
+  void SetPrompt(const std::wstring& text);
+  void ShowLastKey();
+  int Ask(const std::wstring& text, UINT style);
+
+  HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
+
+  HWND hwnd_ = nullptr;
+  HFONT font_ = nullptr;
+  HWND lastFocus_ = nullptr;
+
+  std::wstring path_;
+  std::string loadedBytes_;
+  SettingsDocument document_ = SettingsDocument::FromBytes(std::string());
+
+  KeyCapture capture_;
+  bool activePlayer1_ = true;
+  bool captureChanges_ = false;
+  std::size_t captureIndex_ = 0;
+};
