@@ -16,6 +16,7 @@
 #include "program_options.h"
 #include "refused_text_places.h"
 #include "routing_state.h"
+#include "settings_review.h"
 #include "settings_text_file.h"
 #include "single_instance_lock.h"
 #include "terminal_prompt.h"
@@ -32,6 +33,23 @@ void WriteError(const std::string& line) { Err.WriteLine(line); }
 int Fail(const std::string& problem) {
   WriteError("keyforker: " + problem);
   return EXIT_FAILURE;
+}
+
+// Shows the review of a settings file; needs no device and no lock.
+int CheckSettings(const std::string& path) {
+  SettingsTextFile settings;
+  switch (settings.Load(path)) {
+    case SettingsTextFile::Outcome::Failed:
+      return Fail(settings.Problem());
+    case SettingsTextFile::Outcome::Missing:
+      return Fail("no settings file " + path);
+    case SettingsTextFile::Outcome::Read:
+      break;
+  }
+  std::string report = FormatSettingsCheck(settings.Text());
+  while (!report.empty() && report.back() == '\n') report.pop_back();
+  Out.WriteLine(report);
+  return SettingsWouldBeRefused(ReviewSettings(settings.Text())) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 bool IsWritableFolder(const std::string& path) {
@@ -63,6 +81,8 @@ int main(int argc, char* argv[]) {
       WriteError("keyforker: " + options.Problem);
       WriteError("Try 'keyforker --help' for more information.");
       return EXIT_FAILURE;
+    case ProgramOptions::Action::Check:
+      return CheckSettings(options.SettingsPath);
     case ProgramOptions::Action::Run:
       break;
   }

@@ -8,6 +8,7 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
   static const option LongOptions[] = {
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
+      {"check", required_argument, nullptr, 'c'},
       {nullptr, 0, nullptr, 0},
   };
   ProgramOptions options;
@@ -16,14 +17,28 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
   // messages are off: the caller prints one line of its own.
   optind = 0;
   opterr = 0;
-  bool help = false, version = false;
+  bool help = false, version = false, check = false;
+  std::string checkPath;
   for (;;) {
-    const int c = getopt_long(argc, argv, "hV", LongOptions, nullptr);
+    const int c = getopt_long(argc, argv, ":hVc:", LongOptions, nullptr);
     if (c == -1) break;
     if (c == 'h') {
       help = true;
     } else if (c == 'V') {
       version = true;
+    } else if (c == 'c' && !check) {
+      check = true;
+      checkPath = optarg;
+    } else if (c == 'c') {
+      options.What = ProgramOptions::Action::Refuse;
+      options.Problem = "one file to check at most";
+      return options;
+    } else if (c == ':') {
+      options.What = ProgramOptions::Action::Refuse;
+      const std::string given = argv[optind - 1];
+      options.Problem = given.rfind("--", 0) == 0 ? "option '" + given + "' requires an argument"
+                                                  : "option requires an argument -- '" + std::string(1, char(optopt)) + "'";
+      return options;
     } else {
       options.What = ProgramOptions::Action::Refuse;
       const std::string given = argv[optind - 1];
@@ -46,6 +61,16 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
     options.What = ProgramOptions::Action::ShowVersion;
     return options;
   }
+  if (check) {
+    if (optind < argc) {
+      options.What = ProgramOptions::Action::Refuse;
+      options.Problem = "--check takes the one file it checks, got another: " + std::string(argv[optind]);
+      return options;
+    }
+    options.What = ProgramOptions::Action::Check;
+    options.SettingsPath = checkPath;
+    return options;
+  }
   if (argc - optind > 1) {
     options.What = ProgramOptions::Action::Refuse;
     options.Problem = "one settings file at most, got " + std::to_string(argc - optind);
@@ -66,9 +91,14 @@ const char* HelpText() {
 Two players, two keyboards, one computer: on top of every key a player types,
 send the key that this player's table in the settings file names.
 
-  -h, --help     show this help and end
-  -V, --version  show the version and end
-  --             end of options: the next argument is the settings file
+  -c, --check=FILE  show what the program will do with the settings file
+                    FILE (both players' tables with key names and codes,
+                    and which entries take effect) and every finding in it
+                    with its line; then end, with 1 when a text in it would
+                    be refused, else 0. Opens no device.
+  -h, --help        show this help and end
+  -V, --version     show the version and end
+  --                end of options: the next argument is the settings file
 
 Start it, then the game. It prints "init"; a quarter of a second later it asks
 player 1 to press RETURN on their own keyboard (the keyboard counts when the
@@ -99,6 +129,8 @@ Only one copy runs at a time.
 
 Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
 already; 1 for a settings file with a text that is no number, for a
-missing permission or device, and for a wrong command line.
+missing permission or device, and for a wrong command line. With --check:
+0 for a file the program takes, 1 for one with a refused text, a file that
+is missing or cannot be read.
 )";
 }

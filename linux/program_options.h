@@ -4,12 +4,13 @@
 
 // What the command line asks for.
 struct ProgramOptions {
-  enum class Action { Run, ShowHelp, ShowVersion, Refuse } What = Action::Run;
-  std::string SettingsPath;  // empty: the file beside the program
+  enum class Action { Run, Check, ShowHelp, ShowVersion, Refuse } What = Action::Run;
+  std::string SettingsPath;  // empty: the file beside the program; for Check: the file to check
   std::string Problem;       // for Refuse: what is wrong, one line
 };
 
-// Reads `keyforker [--help] [--version] [--] [SETTINGS-FILE]` the GNU way:
+// Reads `keyforker [--help] [--version] [--check FILE] [--] [SETTINGS-FILE]`
+// the GNU way:
 // long options may be shortened while they stay unambiguous, "--" ends the
 // options, and options and the file may come in any order.
 ProgramOptions ParseProgramOptions(int argc, char* const argv[]);

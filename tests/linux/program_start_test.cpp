@@ -101,10 +101,32 @@ TEST_F(ProgramStart, VersionAndHelpEndAtOnce) {
 }
 
 TEST_F(ProgramStart, WrongCommandLineSaysWhatAndHowToLearnMore) {
-  const ProgramRun run = Start({"--check", "k.ini"});
+  const ProgramRun run = Start({"--frobnicate", "k.ini"});
   EXPECT_EQ(run.ExitCode, 1);
   EXPECT_EQ(run.Out, "");
-  EXPECT_EQ(run.Err, "keyforker: unrecognized option '--check'\nTry 'keyforker --help' for more information.\n");
+  EXPECT_EQ(run.Err, "keyforker: unrecognized option '--frobnicate'\nTry 'keyforker --help' for more information.\n");
+}
+
+// The review of a file: shown whole on standard output, the exit code says
+// whether the program would refuse the file; a missing file is no file to
+// check. None of this needs the lock or a device.
+TEST_F(ProgramStart, CheckShowsTheTablesAndFindingsAndTellsARefusedFile) {
+  const std::string good = Settings("[settings]\naskplayer2=1\n[player1]\n87=0x68\n87=0x69\n[player2]\n87=73\n");
+  const ProgramRun fine = Start({"--check", good});
+  EXPECT_EQ(fine.ExitCode, 0);
+  EXPECT_EQ(fine.Err, "");
+  EXPECT_NE(fine.Out.find("W (87, 0x57)"), std::string::npos) << fine.Out;
+  EXPECT_NE(fine.Out.find("Keypad 8 (104, 0x68)"), std::string::npos) << fine.Out;
+  EXPECT_NE(fine.Out.find("line 5"), std::string::npos) << fine.Out;  // the repeated W never counts
+
+  const std::string bad = Settings("[player1]\n87=zz\n");
+  const ProgramRun refused = Start({"--check", bad});
+  EXPECT_EQ(refused.ExitCode, 1);
+  EXPECT_NE(refused.Out.find("Cant convert this number: zz"), std::string::npos) << refused.Out;
+
+  const ProgramRun missing = Start({"--check", Folder + "/none.ini"});
+  EXPECT_EQ(missing.ExitCode, 1);
+  EXPECT_EQ(missing.Err, "keyforker: no settings file " + Folder + "/none.ini\n");
 }
 
 // Every refused text, each with its place, and the end before any device:
