@@ -4,25 +4,10 @@
 #include <benchmark/benchmark.h>
 #include <linux/input-event-codes.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_counter.h"
 #include "key_maps.h"
 #include "keyboard_routing.h"
 #include "terminal_prompt.h"
-
-namespace {
-std::atomic<long> Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -53,14 +38,13 @@ void BM_LinuxKeyEvent(benchmark::State& state) {
   routing.Arm();
   routing.OnKeyEvent(Player1, KEY_ENTER, 0);
   if (shared) routing.OnKeyEvent(Player2, KEY_W, 1);
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   int32_t value = 1;
   for (auto _ : state) {
     routing.OnKeyEvent(Player1, KEY_W, value);
     value ^= 1;
   }
-  state.counters["allocs/event"] = benchmark::Counter(static_cast<double>(Allocations.load() - before),
-                                                      benchmark::Counter::kAvgIterations);
+  ReportAllocations(state, before);
 }
 BENCHMARK(BM_LinuxKeyEvent)->Arg(0)->ArgName("shared");
 BENCHMARK(BM_LinuxKeyEvent)->Arg(1)->ArgName("shared");
@@ -74,10 +58,9 @@ void BM_LinuxUnroutedKey(benchmark::State& state) {
   KeyboardRouting routing(routingState, prompt, writer);
   routing.Arm();
   routing.OnKeyEvent(Player1, KEY_ENTER, 0);
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) routing.OnKeyEvent(Player1, KEY_LEFTMETA, 1);
-  state.counters["allocs/event"] = benchmark::Counter(static_cast<double>(Allocations.load() - before),
-                                                      benchmark::Counter::kAvgIterations);
+  ReportAllocations(state, before);
 }
 BENCHMARK(BM_LinuxUnroutedKey);
 

@@ -3,26 +3,11 @@
 // benchmark also reports the heap allocations made per event.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_counter.h"
 #include "key_maps.h"
 #include "key_output.h"
 #include "key_translator.h"
 #include "route_raw_key_event.h"
-
-namespace {
-std::atomic<long> Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -54,11 +39,6 @@ void FillTables() {
   }
 }
 
-void ReportAllocations(benchmark::State& state, long before) {
-  state.counters["allocs/event"] = benchmark::Counter(
-      static_cast<double>(Allocations.load() - before), benchmark::Counter::kAvgIterations);
-}
-
 void BM_RoutedEvent(benchmark::State& state) {
   FillTables();
   const auto key = static_cast<uint16_t>(state.range(0));
@@ -70,7 +50,7 @@ void BM_RoutedEvent(benchmark::State& state) {
   KeyTranslator translator(output);
   // Alternate press and release, as a keyboard does.
   RawKeyEvent events[2] = {{Player1Device, key, 0, 0x0100, 0}, {Player1Device, key, 1, 0x0101, 0}};
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   std::size_t i = 0;
   for (auto _ : state) {
     RouteRawKeyEvent(routing, events[i++ & 1], labels, translator);
@@ -84,7 +64,7 @@ BENCHMARK(BM_RoutedEvent)->Arg(UnmappedKey)->ArgName("unmapped");
 void BM_LookupMappedKey(benchmark::State& state) {
   FillTables();
   auto key = static_cast<uint16_t>(state.range(0));
-  const long before = Allocations.load();
+  const long before = AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(key);
     benchmark::DoNotOptimize(LookupMappedKey(key, true));
