@@ -5,6 +5,11 @@
 
 namespace {
 
+// How long a hand-over may take to show: the start of a second process,
+// which on a slow (emulated) machine takes seconds. A wait, not a limit on
+// speed: a copy that never ends or never hands over still fails.
+constexpr DWORD HandOverWaitMs = 15000;
+
 TEST_F(KeyforkerTest, SecondStartBringsTheFirstToFrontAndEnds) {
   ASSERT_NO_FATAL_FAILURE(LaunchToPrompt(Routable));
   ASSERT_NO_FATAL_FAILURE(PressReturnFor(ClosingLine));
@@ -20,12 +25,12 @@ TEST_F(KeyforkerTest, SecondStartBringsTheFirstToFrontAndEnds) {
         secondShowedWindow = secondShowedWindow || second.HasVisibleWindow();
         return !second.Running();
       },
-      1000);
-  ASSERT_TRUE(ended) << "the second copy still runs after a second";
+      HandOverWaitMs);
+  ASSERT_TRUE(ended) << "the second copy still runs";
   EXPECT_EQ(second.WaitForExit(0), std::optional<DWORD>(0));
   EXPECT_FALSE(secondShowedWindow);
 
-  EXPECT_TRUE(WaitUntil([&] { holder.Pump(); return GetForegroundWindow() == run_->Window(); }, 1000))
+  EXPECT_TRUE(WaitUntil([&] { holder.Pump(); return GetForegroundWindow() == run_->Window(); }, HandOverWaitMs))
       << "the running copy's window is not in front";
   EXPECT_TRUE(run_->Process().Running());
   EXPECT_EQ(CountTopLevelWindows(MainWindowClass), 1);
@@ -45,8 +50,8 @@ TEST_F(KeyforkerTest, SecondStartRestoresAMinimisedFirstCopy) {
 
   ProgramProcess second;
   ASSERT_TRUE(second.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
-  EXPECT_EQ(second.WaitForExit(1000), std::optional<DWORD>(0));
-  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(run_->Window()); }, 2000)) << "the running copy stays minimised";
+  EXPECT_EQ(second.WaitForExit(HandOverWaitMs), std::optional<DWORD>(0));
+  EXPECT_TRUE(WaitUntil([&] { return !IsIconic(run_->Window()); }, HandOverWaitMs)) << "the running copy stays minimised";
   EXPECT_TRUE(IsWindowVisible(run_->Window()));
   EXPECT_EQ(VisibleLabels(run_->Window()), Player1Prompt);
 }
@@ -99,11 +104,11 @@ TEST_F(KeyforkerTest, AWindowOfTheClassInAnotherProgramCountsAsARunningCopy) {
         showedWindow = showedWindow || run_->Process().HasVisibleWindow();
         return !run_->Process().Running();
       },
-      1000))
-      << "the program still runs after a second";
+      HandOverWaitMs))
+      << "the program still runs";
   EXPECT_EQ(run_->Process().WaitForExit(0), std::optional<DWORD>(0));
   EXPECT_FALSE(showedWindow);
-  EXPECT_TRUE(WaitUntil([&] { holder.Pump(); return GetForegroundWindow() == foreign.Window(); }, 1000))
+  EXPECT_TRUE(WaitUntil([&] { holder.Pump(); return GetForegroundWindow() == foreign.Window(); }, HandOverWaitMs))
       << "the window of the class was not brought to the front";
 }
 

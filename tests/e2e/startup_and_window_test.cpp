@@ -111,10 +111,15 @@ TEST_F(KeyforkerTest, EveryStartShowCommandEndsInTheCentredWindowAndItsPrompt) {
     if (IsIconic(window) || IsZoomed(window)) PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     ASSERT_TRUE(WaitUntil([&] { return !IsIconic(window) && !IsZoomed(window); }, 2000))
         << "the window was not restored";
+    // The restore changes the window's state before its place: wait for
+    // the place.
     RECT bounds{};
-    GetWindowRect(window, &bounds);
-    EXPECT_EQ(bounds.left, std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (bounds.right - bounds.left)) / 2));
-    EXPECT_EQ(bounds.top, std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (bounds.bottom - bounds.top)) / 2));
+    const auto centred = [&] {
+      GetWindowRect(window, &bounds);
+      return bounds.left == std::max(0L, (GetSystemMetrics(SM_CXSCREEN) - (bounds.right - bounds.left)) / 2) &&
+             bounds.top == std::max(0L, (GetSystemMetrics(SM_CYSCREEN) - (bounds.bottom - bounds.top)) / 2);
+    };
+    EXPECT_TRUE(WaitUntil(centred, 5000)) << "the window stands at " << bounds.left << ", " << bounds.top;
     EXPECT_TRUE(WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 5000))
         << "labels shown: " << DescribeLabels(VisibleLabels(window));
     PostMessageA(window, WM_CLOSE, 0, 0);
