@@ -1,9 +1,18 @@
-# Sourced by the scripts that run Linux programs in a throwaway virtual
-# machine: Debian's own kernel (downloaded once, unpacked, never installed),
-# an initramfs with busybox, and a boot under qemu that ends by itself.
+# Sourced by the scripts that run programs in a throwaway virtual machine:
+# Debian's own kernel (downloaded once, unpacked, never installed), an
+# initramfs with busybox, and a boot under qemu that ends by itself.
 # Functions: fetch_vm_kernel, make_vm_initramfs, boot_vm.
 
 vm_cache="${KF_VM_CACHE:-/var/cache/keyforker-vm}"
+
+# The modules kept from the kernel package, in the order they load: the two
+# input devices of the Linux suite, and what mounts this machine's own files
+# in the virtual machine (virtio and 9p).
+vm_input_modules=(drivers/input/evdev.ko drivers/input/misc/uinput.ko)
+vm_share_modules=(drivers/virtio/virtio_ring.ko drivers/virtio/virtio.ko
+  drivers/virtio/virtio_pci_modern_dev.ko drivers/virtio/virtio_pci_legacy_dev.ko
+  drivers/virtio/virtio_pci.ko fs/netfs/netfs.ko fs/fscache/fscache.ko
+  net/9p/9pnet.ko net/9p/9pnet_virtio.ko fs/9p/9p.ko)
 
 # The versioned kernel package that linux-image-amd64 depends on.
 kernel_package() {
@@ -11,9 +20,18 @@ kernel_package() {
     sed -nE 's/^ *Depends: (linux-image-[0-9][^ ]*)$/\1/p' | head -1
 }
 
+# Whether <dir> holds the kernel <version> and every module kept.
+vm_kernel_complete() {  # vm_kernel_complete <dir> <version>
+  local module
+  [[ -f "$1/boot/vmlinuz-$2" ]] || return 1
+  for module in "${vm_input_modules[@]}" "${vm_share_modules[@]}"; do
+    [[ -f "$1/lib/modules/$2/kernel/$module" ]] || return 1
+  done
+}
+
 # Sets vm_kernel (the vmlinuz) and vm_modules (its lib/modules/<version>),
 # downloading the kernel package when this machine has not unpacked it yet.
-# Only the kernel and the two input modules are kept.
+# Only the kernel and the modules above are kept.
 fetch_vm_kernel() {
   local package version dir
   package="$(kernel_package)"
@@ -28,7 +46,7 @@ fetch_vm_kernel() {
   fi
   version="${package#linux-image-}"
   dir="$vm_cache/$package"
-  if [[ ! -f "$dir/boot/vmlinuz-$version" || ! -d "$dir/lib/modules/$version" ]]; then
+  if ! vm_kernel_complete "$dir" "$version"; then
     echo "downloading $package (once; kept in $vm_cache)"
     local work
     mkdir -p "$vm_cache" && work="$(mktemp -d "$vm_cache/.download.XXXXXX")" || return 1
@@ -43,11 +61,13 @@ fetch_vm_kernel() {
       echo "could not download or unpack $package" >&2
       rm -rf "$work"; return 1
     fi
-    local kept="$work/kept" input="lib/modules/$version/kernel/drivers/input"
-    mkdir -p "$kept/boot" "$kept/$input/misc" &&
-      mv "$work/unpacked/boot/vmlinuz-$version" "$kept/boot/" &&
-      mv "$work/unpacked/$input/evdev.ko" "$kept/$input/" &&
-      mv "$work/unpacked/$input/misc/uinput.ko" "$kept/$input/misc/" || { rm -rf "$work"; return 1; }
+    local kept="$work/kept" modules="lib/modules/$version/kernel" module
+    mkdir -p "$kept/boot" && mv "$work/unpacked/boot/vmlinuz-$version" "$kept/boot/" ||
+      { rm -rf "$work"; return 1; }
+    for module in "${vm_input_modules[@]}" "${vm_share_modules[@]}"; do
+      mkdir -p "$kept/$modules/$(dirname "$module")" &&
+        mv "$work/unpacked/$modules/$module" "$kept/$modules/$module" || { rm -rf "$work"; return 1; }
+    done
     rm -rf "$dir"
     mv "$kept" "$dir" && rm -rf "$work" || return 1
   fi
