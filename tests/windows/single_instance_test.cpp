@@ -33,6 +33,16 @@ HWND MakeWindow() {
                            ::GetModuleHandleA(nullptr), nullptr);
 }
 
+// A process's first window takes Wine seconds on a slow (emulated) machine,
+// as it connects to the display. One is made before any test, so that the
+// tests' delays between the copies are the ones that count.
+class FirstWindowMadeEarly : public ::testing::Environment {
+ public:
+  void SetUp() override { ::DestroyWindow(MakeWindow()); }
+};
+[[maybe_unused]] ::testing::Environment* const firstWindow =
+    ::testing::AddGlobalTestEnvironment(new FirstWindowMadeEarly);
+
 // Another copy of the program, on a thread of its own since the mutex
 // belongs to the thread that takes it. It takes the lock, optionally makes
 // its window after a delay, and holds both until told to end.
