@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every tree and runs every test: native
 # unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
-# fuzzers, and the same unit tests plus the end-to-end tests cross-built and
-# run under Wine (where this machine can run 32-bit programs), and the Linux
-# program end to end in a virtual machine. Ends with one line:
-# "N passed, M failed" (", K skipped" when tests could not run here).
+# fuzzers, the same unit tests plus the end-to-end tests cross-built and run
+# under Wine (in a virtual machine where this machine's kernel cannot run
+# 32-bit programs), and the Linux program end to end in a virtual machine.
+# Ends with one line: "N passed, M failed".
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -16,7 +16,6 @@ fuzz_seconds="${KF_FUZZ_SECONDS:-30}"
 
 passed=0
 failed=0
-skipped=0
 problems=()
 
 # Adds the counts of a ctest run, read from its summary line.
@@ -30,6 +29,19 @@ count_ctest() {
   bad="$(sed -E 's/.*passed, ([0-9]+) tests? failed.*/\1/' <<<"$line")"
   passed=$((passed + total - bad)); failed=$((failed + bad))
   [[ "$bad" -eq 0 ]] || problems+=("$name: $bad failed")
+}
+
+# Adds the counts of a script that ends with "N passed, M failed"; one that
+# ends without it counts as one failure.
+count_closing_line() {
+  local log="$1" name="$2" line p f
+  line="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$log" | tail -1)"
+  if [[ -z "$line" ]]; then
+    failed=$((failed + 1)); problems+=("$name: no result"); return
+  fi
+  read -r p _ f _ <<<"$line"
+  passed=$((passed + p)); failed=$((failed + f))
+  [[ "$f" -eq 0 ]] || problems+=("$name: $f failed")
 }
 
 step() { echo; echo "=== $*"; }
@@ -76,30 +88,28 @@ if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
 fi
 
 step "cross build for 32-bit Windows"
+source "$root/scripts/wine-env.sh" "$build/win32"
+# Where this machine's kernel cannot run 32-bit programs, the Windows tests
+# run in a virtual machine, where each Wine process takes about a second to
+# start: there each program's cases run in one process.
+whole=OFF
+can_run_32bit_programs || whole=ON
 if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=ON; then
-  source "$root/scripts/wine-env.sh" "$build/win32"
+    -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=ON -DKF_WHOLE_TEST_PROGRAMS="$whole"; then
+  wine_log="$build/win32.test.log"
+  step "unit and end-to-end tests under Wine"
   if can_run_32bit_programs; then
-    trap 'stop_wine_services; stop_virtual_display' EXIT
-    start_virtual_display && prepare_wine_prefix && start_wine_services
-    step "unit and end-to-end tests under Wine"
-    # The end-to-end tests share the one keyboard of the display: one at a time.
-    (cd "$build/win32" && ctest -j 1 --output-on-failure) 2>&1 | tee "$build/win32.test.log"
-    count_ctest "$build/win32.test.log" "tests under Wine"
-    stop_wine_services
-    stop_virtual_display
+    "$root/scripts/wine-tests.sh" "$build/win32" 2>&1 | tee "$wine_log"
   else
-    # Every test program of the tree is built; none can start here. ctest
-    # itself would run each one to list its cases, so they are counted from
-    # the test files: one line per program.
-    programs="$(find "$build/win32" -name CTestTestfile.cmake -print0 |
-      xargs -0 cat | grep -cE '^(add_test\(|include\(.*_include\.cmake)')"
-    skipped=$((skipped + programs))
-    step "tests under Wine: skipped"
-    echo "this machine's kernel cannot run 32-bit programs (Exec format error), so Wine cannot"
-    echo "start the Windows programs: $programs test programs were built but not run"
-    problems+=("tests under Wine: not run, this machine cannot run 32-bit programs")
+    echo "this machine's kernel cannot run 32-bit programs (Exec format error): they run in a"
+    echo "virtual machine with Debian's kernel, on this machine's files"
+    # Its /tmp is in its memory, where Wine starts a program in half the time
+    # it takes on the shared files.
+    KF_WINEPREFIX=/tmp/keyforker-wineprefix \
+      "$root/scripts/in-vm.sh" "${KF_WINE_VM_TIMEOUT:-2400}" "$root/scripts/wine-tests.sh" "$build/win32" 2>&1 |
+      tee "$wine_log"
   fi
+  count_closing_line "$wine_log" "tests under Wine"
 else
   tail -30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null
   failed=$((failed + 1)); problems+=("cross build failed")
@@ -110,20 +120,9 @@ step "Linux end-to-end tests in a virtual machine"
 # that fails or hangs counts as one failure.
 vm_log="$build/vm.test.log"
 "$root/scripts/vm-test.sh" "$build/vm" 2>&1 | tee "$vm_log"
-vm_line="$(grep -E '^[0-9]+ passed, [0-9]+ failed$' "$vm_log" | tail -1)"
-if [[ -z "$vm_line" ]]; then
-  failed=$((failed + 1)); problems+=("virtual machine: no result")
-else
-  read -r vm_pass _ vm_fail _ <<<"$vm_line"
-  passed=$((passed + vm_pass)); failed=$((failed + vm_fail))
-  [[ "$vm_fail" -eq 0 ]] || problems+=("virtual machine: $vm_fail failed")
-fi
+count_closing_line "$vm_log" "virtual machine"
 
 echo
 for p in "${problems[@]}"; do echo "problem: $p"; done
-if [[ "$skipped" -gt 0 ]]; then
-  echo "$passed passed, $failed failed, $skipped skipped"
-else
-  echo "$passed passed, $failed failed"
-fi
+echo "$passed passed, $failed failed"
 [[ "$failed" -eq 0 ]]

@@ -1,9 +1,10 @@
 # Sourced by the scripts that run Windows programs: a quiet Wine with a
-# prefix of the build tree's own, and an X display (a virtual one when none
+# prefix of the build tree's own (or at KF_WINEPREFIX), and an X display (a virtual one when none
 # is set). Call stop_virtual_display when done.
 # Usage: source wine-env.sh <build-dir>
 
-export WINEPREFIX="$1/wineprefix"
+# Absolute: Wine takes a relative prefix from the folder it is started in.
+export WINEPREFIX="$(realpath -m "${KF_WINEPREFIX:-$1/wineprefix}")"
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
@@ -45,12 +46,35 @@ stop_virtual_display() {
   fi
 }
 
+# A new prefix takes Wine seconds here and minutes on an emulated machine:
+# one is made once per version of Wine, kept untouched, and copied into each
+# build tree.
+wine_prefix_cache="${KF_WINE_CACHE:-/var/cache/keyforker-wine}"
+
 prepare_wine_prefix() {
-  if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-    mkdir -p "$WINEPREFIX"
-    wineboot -i >/dev/null 2>&1
+  [[ -f "$WINEPREFIX/system.reg" ]] && return 0
+  local version kept
+  version="$(dpkg-query -W -f '${Version}' wine 2>/dev/null || echo unknown)"
+  kept="$wine_prefix_cache/prefix-$version"
+  if ! mkdir -p "$wine_prefix_cache" 2>/dev/null; then
+    # Not root: a prefix of the tree's own, made anew.
+    mkdir -p "$WINEPREFIX" && wineboot -i >/dev/null 2>&1
     wineserver -w
+    return 0
   fi
+  if [[ ! -f "$kept/system.reg" ]]; then
+    echo "making a Wine prefix (once; kept in $wine_prefix_cache)"
+    local fresh="$kept.new.$$"
+    rm -rf "$fresh" && mkdir -p "$fresh" || return 1
+    WINEPREFIX="$fresh" wineboot -i >/dev/null 2>&1
+    WINEPREFIX="$fresh" wineserver -w
+    if [[ ! -f "$fresh/system.reg" ]]; then
+      echo "Wine could not make a prefix" >&2
+      rm -rf "$fresh"; return 1
+    fi
+    rm -rf "$kept" && mv "$fresh" "$kept" || return 1
+  fi
+  rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")" && cp -a "$kept" "$WINEPREFIX"
 }
 
 # Keeps one Wine server and its services running across many short Wine
