@@ -9,7 +9,7 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/win32}"
+build="$(realpath -m "${1:-$root/build/win32}")"
 docs="$root/docs"
 
 "$root/scripts/install-deps.sh" pictures
@@ -20,11 +20,16 @@ fi
 cmake --build "$build" -j "$(nproc)" --target keyforker keyforker_settings >/dev/null
 
 source "$root/scripts/wine-env.sh" "$build"
+if ! can_run_32bit_programs; then
+  echo "this machine's kernel cannot run 32-bit programs: the pictures are taken in a virtual machine"
+  exec "$root/scripts/in-vm.sh" 1800 "$root/scripts/screenshots.sh" "$build"
+fi
 # A prefix of its own: without a window manager Wine draws the title bar
-# itself only when told to, and the pictures should show one.
+# itself only when told to, and the pictures should show one. Like the
+# virtual display, it is made anew each time, so that the pictures do not
+# depend on the desktop they were made on.
 export WINEPREFIX="$build/wineprefix-screenshots"
-# Always a fresh virtual display, so that the pictures do not depend on the
-# desktop they were made on.
+rm -rf "$WINEPREFIX"
 unset DISPLAY
 work="$(mktemp -d)"
 cleanup() {
@@ -34,22 +39,23 @@ cleanup() {
 }
 trap cleanup EXIT
 start_virtual_display >/dev/null
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  prepare_wine_prefix
-  wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-  # The caption buttons are drawn with Marlett and the caption in Tahoma;
-  # Wine brings both but does not always find them where it installed them.
-  for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
-    if [[ -f "/usr/share/wine/fonts/$font" ]]; then
-      cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
-    fi
-  done
-  wineserver -w
-fi
+prepare_wine_prefix
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# The caption buttons are drawn with Marlett and the caption in Tahoma;
+# Wine brings both but does not always find them where it installed them.
+for font in marlett.ttf tahoma.ttf tahomabd.ttf; do
+  if [[ -f "/usr/share/wine/fonts/$font" ]]; then
+    cp "/usr/share/wine/fonts/$font" "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
+done
+wineserver -w
 
-cp "$build/windows/keyforker.exe" "$work/keyforker.exe"
-cp "$build/windows/keyforker-settings.exe" "$work/keyforker-settings.exe"
-cp "$root/dist/keyforker.ini" "$work/keyforker.ini"
+# The folder a player might use; the editor shows its path.
+folder="$WINEPREFIX/drive_c/Games/Keyforker"
+rm -rf "$folder" && mkdir -p "$folder"
+cp "$build/windows/keyforker.exe" "$folder/keyforker.exe"
+cp "$build/windows/keyforker-settings.exe" "$folder/keyforker-settings.exe"
+cp "$root/dist/keyforker.ini" "$folder/keyforker.ini"
 
 window=""
 program=""
@@ -73,6 +79,27 @@ differ() {  # differ <a> <b>: whether two captures show different pictures
   local pixels
   pixels="$(compare -metric AE "xwd:$work/$1.xwd" "xwd:$work/$2.xwd" null: 2>&1 || true)"
   [[ "$pixels" != 0 ]]
+}
+
+# Captures once the window has stopped changing: a slow machine paints a
+# window full of text over a few seconds.
+capture_settled() {  # capture_settled <name>
+  local i
+  capture "$1"
+  for i in $(seq 1 20); do
+    sleep 0.5
+    mv "$work/$1.xwd" "$work/$1.before.xwd"
+    capture "$1"
+    differ "$1" "$1.before" || return 0
+  done
+  echo "the window did not stop changing" >&2
+  return 1
+}
+
+# Whether a capture shows more than one colour in the middle: a
+# window that has not painted yet shows none.
+painted() {  # painted <name>
+  [[ "$(convert "xwd:$work/$1.xwd" -gravity center -crop 60%x50%+0+0 +repage -format %k info: 2>/dev/null)" -gt 1 ]]
 }
 
 stop_program() {
@@ -99,37 +126,42 @@ press_return() {
 }
 
 # "init" stands for only 250 ms after the window is shown; a capture that
-# comes too late shows the prompt for player 1 and is taken again.
+# comes too late shows the prompt for player 1, one that comes too early an
+# unpainted window, and is taken again. An emulated machine may never paint
+# "init" in time: the window's pictures are then left as they are.
+window_pictures=yes
 for attempt in 1 2 3 4 5; do
-  (cd "$work" && exec wine keyforker.exe) >/dev/null 2>&1 &
+  (cd "$folder" && exec wine keyforker.exe) >/dev/null 2>&1 &
   program=$!
   wait_for_window
   sleep 0.03
   capture init
   sleep 1
-  capture player1
-  if differ init player1; then break; fi
+  capture_settled player1
+  if painted init && differ init player1; then break; fi
   stop_program
   if [[ "$attempt" == 5 ]]; then
-    echo "could not capture the window while it showed \"init\"" >&2
-    exit 1
+    echo "could not capture the window while it showed \"init\": docs/window-*.png left as they are" >&2
+    window_pictures=no
   fi
 done
 
-press_return
-capture player2
-press_return
-capture playing
-stop_program
+if [[ "$window_pictures" == yes ]]; then
+  press_return
+  capture_settled player2
+  press_return
+  capture_settled playing
+  stop_program
 
-differ player1 player2 || { echo "RETURN did not bring the prompt for player 2" >&2; exit 1; }
-differ player2 playing || { echo "RETURN did not bring the closing line" >&2; exit 1; }
+  differ player1 player2 || { echo "RETURN did not bring the prompt for player 2" >&2; exit 1; }
+  differ player2 playing || { echo "RETURN did not bring the closing line" >&2; exit 1; }
 
-for name in init player1 player2 playing; do
-  # Without metadata, so that the same picture gives the same file.
-  convert "xwd:$work/$name.xwd" -strip -define png:exclude-chunks=date,time "$docs/window-$name.png"
-  echo "docs/window-$name.png"
-done
+  for name in init player1 player2 playing; do
+    # Without metadata, so that the same picture gives the same file.
+    convert "xwd:$work/$name.xwd" -strip -define png:exclude-chunks=date,time "$docs/window-$name.png"
+    echo "docs/window-$name.png"
+  done
+fi
 
 # The settings editor. Its window's title names the file it shows.
 editor_window() {  # editor_window <file name>: waits for the editor's window
@@ -143,24 +175,22 @@ editor_window() {  # editor_window <file name>: waits for the editor's window
   return 1
 }
 
-settle() {  # lets the editor redraw after a key
+settle() {  # lets the editor take a key
   sleep 0.7
 }
 
-(cd "$work" && exec wine keyforker-settings.exe) >/dev/null 2>&1 &
+
+(cd "$folder" && exec wine keyforker-settings.exe) >/dev/null 2>&1 &
 program=$!
 editor_window keyforker.ini
-settle
-capture editor-sample
+capture_settled editor-sample
 # Add, by its access key; then the key the player types and the key to send.
 xdotool windowfocus --sync "$window" key alt+a
-settle
-capture editor-add
+capture_settled editor-add
 xdotool key q
 settle
 xdotool key p
-settle
-capture editor-added
+capture_settled editor-added
 # Leave without saving: the question, then "No".
 xdotool key alt+F4
 sleep 0.7
@@ -173,12 +203,11 @@ differ editor-add editor-added || { echo "typing did not add an entry" >&2; exit
 # A file with the mistakes the review finds, named on the command line.
 printf '%s\r\n' '[settings]' 'askplayer2=1 ; ask player 2' '' '[player1]' '; W -> Keypad 8' '0x57=0x68' \
   '; a comment after a value' '0x41=0x64 ; left' '; W again: never counts' '0x57=0x26' '; Left Shift never arrives' \
-  '160=0x62' '' '[player2]' '87=73' '65=0x68' >"$work/mistakes.ini"
-(cd "$work" && exec wine keyforker-settings.exe mistakes.ini) >/dev/null 2>&1 &
+  '160=0x62' '' '[player2]' '87=73' '65=0x68' >"$folder/mistakes.ini"
+(cd "$folder" && exec wine keyforker-settings.exe mistakes.ini) >/dev/null 2>&1 &
 program=$!
 editor_window mistakes.ini
-settle
-capture editor-findings
+capture_settled editor-findings
 stop_program
 
 for name in editor-sample editor-add editor-added editor-findings; do
