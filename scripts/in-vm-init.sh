@@ -35,9 +35,14 @@ if mount -t 9p -o trans=virtio,version=9p2000.L,msize=512000,cache=loose host /h
   fi
   mount -t tmpfs run /host/run
   echo "kf-vm: start"
-  chroot /host /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash "$job" </dev/null
-  status=$?
+  # Through a pipe, not the console itself: on a terminal, Wine's console
+  # draws its output with cursor movements.
+  {
+    chroot /host /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+      /bin/bash "$job" </dev/null
+    echo $? >/job-status
+  } 2>&1 | cat
+  status="$(cat /job-status)"
   sync
   echo "kf-vm: exit $status"
 else
