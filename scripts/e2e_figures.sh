@@ -21,6 +21,11 @@ cmake --build "$build" -j 2 --target e2e_figures >"$build.figures-build.log" 2>&
   { tail -30 "$build.figures-build.log"; exit 1; }
 
 source "$root/scripts/wine-env.sh" "$build"
+if ! can_run_32bit_programs; then
+  echo "this machine's kernel cannot run 32-bit programs: the figures are taken in a virtual"
+  echo "machine, under emulation: compare them with each other, not with a real machine's"
+  exec "$root/scripts/in-vm.sh" 1800 "$root/scripts/e2e_figures.sh" "$build"
+fi
 # The driver types on the display's one keyboard: a virtual display of its
 # own, never the user's desktop, unless KF_FIGURES_DISPLAY names an Xvfb
 # display to use.
