@@ -40,18 +40,13 @@ if [[ "$PWD" == /tmp/* ]]; then
 fi
 
 stage="$work/stage"
-mkdir -p "$stage"/{bin,dev,proc,sys,modules}
-cp /bin/busybox "$stage/bin/busybox"
-for applet in sh mount insmod poweroff mkdir cat chmod chroot sed sync echo; do
-  ln -s busybox "$stage/bin/$applet"
-done
+mkdir -p "$stage/modules"
 for module in "${vm_share_modules[@]}"; do
   cp "$vm_modules/kernel/$module" "$stage/modules/"
   basename "$module" >>"$stage/modules/order"
 done
-cp "$root/scripts/in-vm-init.sh" "$stage/init"
-chmod 755 "$stage/init"
-(cd "$stage" && find . | cpio -o -H newc --quiet | gzip -1) >"$work/initrd.gz" || exit 1
+pack_initramfs "$stage" "$root/scripts/in-vm-init.sh" "$work/initrd.gz" \
+  sh mount insmod poweroff mkdir cat chmod chroot sed sync echo || exit 1
 
 # Passes on the job's lines of the serial console, as they come, and writes
 # its exit status to <file>.

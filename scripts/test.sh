@@ -109,7 +109,11 @@ if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.
       "$root/scripts/in-vm.sh" "${KF_WINE_VM_TIMEOUT:-2400}" "$root/scripts/wine-tests.sh" "$build/win32" 2>&1 |
       tee "$wine_log"
   fi
-  count_closing_line "$wine_log" "tests under Wine"
+  if [[ "$whole" == ON ]]; then
+    count_closing_line "$wine_log" "tests under Wine"
+  else
+    count_ctest "$wine_log" "tests under Wine"
+  fi
 else
   tail -30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null
   failed=$((failed + 1)); problems+=("cross build failed")

@@ -85,24 +85,33 @@ copy_shared_libraries() {  # copy_shared_libraries <root> <program>
   done
 }
 
-# Packs <stage> (a folder with the suite's files and a suite.sh) with busybox
-# and the init script into a gzip'd initramfs at <out>.
+# Packs <stage> (a folder with the suite's files and a suite.sh) with busybox,
+# the input modules and the suite's init script into a gzip'd initramfs at
+# <out>.
 make_vm_initramfs() {  # make_vm_initramfs <stage> <out>
   local stage="$1" out="$2" root
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-  mkdir -p "$stage"/{bin,sbin,dev,proc,sys,tmp,run,etc,modules}
-  cp /bin/busybox "$stage/bin/busybox"
-  local applet
-  for applet in sh mount insmod poweroff mkdir cat chmod chown ls sleep tar gzip rm cp env id echo; do
-    ln -sf busybox "$stage/bin/$applet"
-  done
+  mkdir -p "$stage"/{sbin,tmp,run,etc,modules}
   cp "$vm_modules/kernel/drivers/input/evdev.ko" "$stage/modules/"
   cp "$vm_modules/kernel/drivers/input/misc/uinput.ko" "$stage/modules/"
-  cp "$root/tests/vm/init.sh" "$stage/init"
-  chmod 755 "$stage/init"
   printf 'root:x:0:0:root:/:/bin/sh\nplayer:x:1000:1000:player:/tmp:/bin/sh\n' >"$stage/etc/passwd"
   printf 'root:x:0:\ninput:x:101:\nplayer:x:1000:\n' >"$stage/etc/group"
-  (cd "$stage" && find . | cpio -o -H newc --quiet | gzip -1) >"$out"
+  pack_initramfs "$stage" "$root/tests/vm/init.sh" "$out" \
+    sh mount insmod poweroff mkdir cat chmod chown ls sleep tar gzip rm cp env id echo
+}
+
+# Packs <stage> with busybox (and links for the <applets> named) and <init>
+# as its first process into a gzip'd initramfs at <out>.
+pack_initramfs() {  # pack_initramfs <stage> <init> <out> <applets...>
+  local stage="$1" init="$2" out="$3" applet
+  shift 3
+  mkdir -p "$stage"/{bin,dev,proc,sys,modules}
+  cp /bin/busybox "$stage/bin/busybox"
+  for applet in "$@"; do
+    ln -sf busybox "$stage/bin/$applet"
+  done
+  cp "$init" "$stage/init" && chmod 755 "$stage/init" &&
+    (cd "$stage" && find . | cpio -o -H newc --quiet | gzip -1) >"$out"
 }
 
 # Boots the kernel with <initrd>, writes the serial console to <log> without

@@ -51,27 +51,26 @@ stop_virtual_display() {
 # build tree.
 wine_prefix_cache="${KF_WINE_CACHE:-/var/cache/keyforker-wine}"
 
+# Makes a new prefix in the empty or missing folder <dir>.
+make_wine_prefix() {  # make_wine_prefix <dir>
+  mkdir -p "$1" || return 1
+  WINEPREFIX="$1" wineboot -i >/dev/null 2>&1
+  WINEPREFIX="$1" wineserver -w
+  [[ -f "$1/system.reg" ]] || { echo "Wine could not make a prefix" >&2; return 1; }
+}
+
 prepare_wine_prefix() {
   [[ -f "$WINEPREFIX/system.reg" ]] && return 0
+  # Not root: a prefix of the tree's own, made anew.
+  mkdir -p "$wine_prefix_cache" 2>/dev/null || { make_wine_prefix "$WINEPREFIX"; return; }
   local version kept
   version="$(dpkg-query -W -f '${Version}' wine 2>/dev/null || echo unknown)"
   kept="$wine_prefix_cache/prefix-$version"
-  if ! mkdir -p "$wine_prefix_cache" 2>/dev/null; then
-    # Not root: a prefix of the tree's own, made anew.
-    mkdir -p "$WINEPREFIX" && wineboot -i >/dev/null 2>&1
-    wineserver -w
-    return 0
-  fi
   if [[ ! -f "$kept/system.reg" ]]; then
     echo "making a Wine prefix (once; kept in $wine_prefix_cache)"
     local fresh="$kept.new.$$"
-    rm -rf "$fresh" && mkdir -p "$fresh" || return 1
-    WINEPREFIX="$fresh" wineboot -i >/dev/null 2>&1
-    WINEPREFIX="$fresh" wineserver -w
-    if [[ ! -f "$fresh/system.reg" ]]; then
-      echo "Wine could not make a prefix" >&2
-      rm -rf "$fresh"; return 1
-    fi
+    rm -rf "$fresh"
+    make_wine_prefix "$fresh" || { rm -rf "$fresh"; return 1; }
     rm -rf "$kept" && mv "$fresh" "$kept" || return 1
   fi
   rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")" && cp -a "$kept" "$WINEPREFIX"
