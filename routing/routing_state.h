@@ -3,8 +3,7 @@
 #include <cstdint>
 
 // Which keyboard belongs to which player, and the two switches that decide
-// how events are taken. One set per process: the program has one main
-// window.
+// how events are taken.
 struct RoutingState {
   uint32_t Player1Keyboard = 0;  // 0 = not assigned
   uint32_t Player2Keyboard = 0;  // 0 = not assigned

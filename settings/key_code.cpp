@@ -37,7 +37,7 @@ std::string_view UnreadKeyCodeText(std::string_view text) {
   return TrimKeyCodeText(trimmed.substr(2 + PrefixedHexDigits));
 }
 
-uint16_t ParseKeyCode(std::string_view text, SettingsReport& report) {
+std::optional<uint16_t> ParseKeyCode(std::string_view text) {
   const std::string_view trimmed = TrimKeyCodeText(text);
 
   int32_t value = 0;
@@ -52,9 +52,6 @@ uint16_t ParseKeyCode(std::string_view text, SettingsReport& report) {
     accepted = ReadIntegerText(trimmed, value);
   }
 
-  if (accepted) return static_cast<uint16_t>(static_cast<uint32_t>(value));
-
-  report.ReportRefusedText("Cant convert this number: " + std::string(trimmed));
-  report.RequestEnd();
-  return 0;
+  if (!accepted) return std::nullopt;
+  return static_cast<uint16_t>(static_cast<uint32_t>(value));
 }

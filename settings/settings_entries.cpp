@@ -6,19 +6,6 @@
 #include "integer_text.h"
 #include "key_code.h"
 #include "key_maps.h"
-#include "settings_report.h"
-
-namespace {
-
-// Tells whether the texts of one entry were refused, without showing a box.
-class RefusalCounter final : public SettingsReport {
- public:
-  void ReportRefusedText(const std::string&) override { ++Refused; }
-  void RequestEnd() override {}
-  int Refused = 0;
-};
-
-}  // namespace
 
 bool ReadAskPlayer2(const IniFile& ini) {
   int32_t value = 0;
@@ -35,13 +22,18 @@ std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer
   for (std::size_t slot = 0; slot < keys.size(); ++slot) {
     const std::string_view sourceText = keys[slot].Key.Key;
     const std::string_view targetText = keys[slot].Value.substr(0, TargetTextLength);
-    RefusalCounter refusals;
+    const std::optional<uint16_t> source = ParseKeyCode(sourceText);
+    const std::optional<uint16_t> target = ParseKeyCode(targetText);
     SettingsEntry entry;
-    entry.Source = ParseKeyCode(sourceText, refusals);
-    entry.Target = ParseKeyCode(targetText, refusals);
+    entry.Source = source.value_or(0);
+    entry.Target = target.value_or(0);
     entry.SourceText = std::string(TrimKeyCodeText(sourceText));
     entry.TargetText = std::string(TrimKeyCodeText(targetText));
-    entry.Refused = refusals.Refused > 0;
+    entry.Key = std::string(sourceText);
+    entry.Value = std::string(keys[slot].Value);
+    entry.SourceRefused = !source;
+    entry.TargetRefused = !target;
+    entry.Refused = !source || !target;
     entry.TakesEffect = slot < KeyMapSlots && entry.Source != 0;
     for (std::size_t earlier = 0; earlier < slot && entry.TakesEffect; ++earlier) {
       if (entries[earlier].Source == entry.Source) entry.TakesEffect = false;

@@ -19,8 +19,12 @@ struct SettingsEntry {
   uint16_t Target;         // key sent; 0 when its text is no number
   std::string SourceText;  // the texts the program reads for the slot, trimmed
   std::string TargetText;
-  // One of the two texts is no number: the program shows an error box for
-  // it and ends (entries past the 32nd are never read, and show none).
+  std::string Key;    // the entry's key and whole value, as written
+  std::string Value;
+  bool SourceRefused;  // the text is no number
+  bool TargetRefused;
+  // One of the two texts is no number: the program reports it and ends
+  // (entries past the 32nd are never read, and cost no report).
   bool Refused;
   // Among the first 32, a key that is typed (not 0), and the first slot of
   // that key: the program sends this entry's target for it.

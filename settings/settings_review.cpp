@@ -12,18 +12,10 @@
 #include "key_code.h"
 #include "key_maps.h"
 #include "key_names.h"
+#include "refused_text.h"
 #include "settings_entries.h"
-#include "settings_report.h"
 
 namespace {
-
-// Keeps the messages of the error boxes that the program would show.
-class MessageRecorder final : public SettingsReport {
- public:
-  void ReportRefusedText(const std::string& message) override { Messages.push_back(message); }
-  void RequestEnd() override {}
-  std::vector<std::string> Messages;
-};
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
@@ -143,16 +135,15 @@ std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Fin
     }
 
     const std::string_view value = keys[slot].Value;
-    MessageRecorder sourceReport, targetReport;
-    ParseKeyCode(key.Key, sourceReport);
-    ParseKeyCode(value.substr(0, TargetTextLength), targetReport);
-    for (const std::string& message : sourceReport.Messages) {
-      findings.Add(key.Line, SettingsFindingKind::RefusedText, message);
+    if (entry.SourceRefused) {
+      findings.Add(key.Line, SettingsFindingKind::RefusedText,
+                   RefusedTextMessage({section, entry.Key, entry.Value, entry.Line, entry.SourceText}));
     }
-    for (const std::string& message : targetReport.Messages) {
-      findings.Add(key.Line, SettingsFindingKind::RefusedText, message);
+    if (entry.TargetRefused) {
+      findings.Add(key.Line, SettingsFindingKind::RefusedText,
+                   RefusedTextMessage({section, entry.Key, entry.Value, entry.Line, entry.TargetText}));
     }
-    const bool sourceRefused = !sourceReport.Messages.empty();
+    const bool sourceRefused = entry.SourceRefused;
 
     const std::string_view unreadSource = UnreadKeyCodeText(key.Key);
     if (!unreadSource.empty()) {
@@ -223,10 +214,8 @@ void ReviewKeysSent(const std::vector<SentKey>& player1, const std::vector<SentK
   }
 }
 
-std::string DescribeSide(std::string_view text, uint16_t code) {
-  MessageRecorder report;
-  ParseKeyCode(text, report);
-  return report.Messages.empty() ? DescribeKey(code) : Quoted(text) + " (no number)";
+std::string DescribeSide(std::string_view text, uint16_t code, bool refused) {
+  return refused ? Quoted(text) + " (no number)" : DescribeKey(code);
 }
 
 std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot) {
@@ -248,7 +237,8 @@ void FormatTable(const IniFile& ini, bool isPlayer1, std::string& out) {
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const SettingsEntry& entry = entries[slot];
     out += "  slot " + std::to_string(slot + 1) + ", " + LineRef(entry.Line) + ": " +
-           DescribeSide(entry.SourceText, entry.Source) + " -> " + DescribeSide(entry.TargetText, entry.Target) +
+           DescribeSide(entry.SourceText, entry.Source, entry.SourceRefused) + " -> " +
+           DescribeSide(entry.TargetText, entry.Target, entry.TargetRefused) +
            "  [" + EntryEffect(entries, slot) + "]\n";
   }
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+#include "key_event.h"
+#include "player.h"
+
+// Where the router sends what a player's table names for a typed key. Each
+// front end carries it out by its own platform's rules: the Windows program
+// injects keys, the Linux program presses and lets go keys of a keyboard of
+// its own. Tests record the calls.
+class KeySink {
+ public:
+  // `typed` went down (typed.Pressed) or up on `player`'s keyboard, and the
+  // player's table names `target` (never 0) for it.
+  virtual void SendTarget(const KeyEvent& typed, Player player, uint16_t target) = 0;
+
+ protected:
+  ~KeySink() = default;
+};

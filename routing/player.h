@@ -1,0 +1,5 @@
+#pragma once
+
+#include <cstdint>
+
+enum class Player : uint8_t { One, Two };

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "key_event.h"
+#include "key_maps.h"
+#include "key_sink.h"
+#include "prompt_labels.h"
+#include "routing_settings.h"
+#include "routing_state.h"
+
+// The heart of the program, the same on every platform: walks the players
+// through the prompts, gives each a keyboard when they press RETURN on it,
+// and from then on sends, for every key of a player's keyboard, what that
+// player's table names. It owns the routing state and both tables; the front
+// end hands it key events and carries out what it sends.
+class Router {
+ public:
+  Router(PromptLabels& labels, KeySink& sink) : labels_(labels), sink_(sink) {}
+  Router(const Router&) = delete;
+  Router& operator=(const Router&) = delete;
+
+  // The settings of this run. Taken before the first event is routed.
+  void Use(const RoutingSettings& settings);
+
+  // The program has started: "init" shows, and no key counts yet.
+  void ShowStart();
+  // The start-up wait is over: the prompt asks for player 1 and keys count.
+  // Again later, it shows that prompt again, whatever the phase, and leaves
+  // the keyboards as they are.
+  void Arm();
+
+  // Decides one key event: it gives its keyboard to a player, is sent
+  // through a player's table, or is ignored.
+  void Route(const KeyEvent& event);
+
+  const RoutingState& State() const { return state_; }
+
+ private:
+  void AssignPlayer1(uint32_t keyboard);
+  void AssignPlayer2(uint32_t keyboard);
+
+  PromptLabels& labels_;
+  KeySink& sink_;
+  RoutingState state_;
+  PlayerKeyMap player1_;
+  PlayerKeyMap player2_;
+};

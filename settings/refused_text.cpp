@@ -1,0 +1,3 @@
+#include "refused_text.h"
+
+std::string RefusedTextMessage(const RefusedText& refused) { return "Cant convert this number: " + refused.Text; }
