@@ -5,9 +5,11 @@
 #include <linux/input-event-codes.h>
 
 #include "allocation_counter.h"
+#include "evdev_key_event.h"
 #include "key_maps.h"
-#include "keyboard_routing.h"
+#include "router.h"
 #include "terminal_prompt.h"
+#include "uinput_key_sink.h"
 
 namespace {
 
@@ -23,25 +25,32 @@ class NullLines final : public LineSink {
 
 constexpr uint32_t Player1 = 1, Player2 = 2;
 
+// What the program does with one evdev key event of a keyboard.
+void Take(Router& router, uint32_t keyboard, uint16_t code, int32_t value) {
+  KeyEvent event;
+  if (ToKeyEvent(keyboard, code, value, event)) router.Route(event);
+}
+
 // Player 1's W and player 2's W both send Keypad 8: the shared case keeps
 // two holders of one target.
 void BM_LinuxKeyEvent(benchmark::State& state) {
-  ClearKeyMaps();
-  WriteKeyMapSlot(true, 0, 'W', 0x68);
-  WriteKeyMapSlot(false, 0, 'W', 0x68);
+  RoutingSettings settings;
+  WriteKeyMapSlot(settings.Player1, 0, 'W', 0x68);
+  WriteKeyMapSlot(settings.Player2, 0, 'W', 0x68);
   const bool shared = state.range(0) != 0;
-  RoutingState routingState;
   NullLines lines;
   TerminalPrompt prompt(lines);
   NullKeyWriter writer;
-  KeyboardRouting routing(routingState, prompt, writer);
-  routing.Arm();
-  routing.OnKeyEvent(Player1, KEY_ENTER, 0);
-  if (shared) routing.OnKeyEvent(Player2, KEY_W, 1);
+  UinputKeySink sink(writer);
+  Router router(prompt, sink);
+  router.Use(settings);
+  router.Arm();
+  Take(router, Player1, KEY_ENTER, 0);
+  if (shared) Take(router, Player2, KEY_W, 1);
   const long before = AllocationCount();
   int32_t value = 1;
   for (auto _ : state) {
-    routing.OnKeyEvent(Player1, KEY_W, value);
+    Take(router, Player1, KEY_W, value);
     value ^= 1;
   }
   ReportAllocations(state, before);
@@ -50,16 +59,15 @@ BENCHMARK(BM_LinuxKeyEvent)->Arg(0)->ArgName("shared");
 BENCHMARK(BM_LinuxKeyEvent)->Arg(1)->ArgName("shared");
 
 void BM_LinuxUnroutedKey(benchmark::State& state) {
-  ClearKeyMaps();
-  RoutingState routingState;
   NullLines lines;
   TerminalPrompt prompt(lines);
   NullKeyWriter writer;
-  KeyboardRouting routing(routingState, prompt, writer);
-  routing.Arm();
-  routing.OnKeyEvent(Player1, KEY_ENTER, 0);
+  UinputKeySink sink(writer);
+  Router router(prompt, sink);
+  router.Arm();
+  Take(router, Player1, KEY_ENTER, 0);
   const long before = AllocationCount();
-  for (auto _ : state) routing.OnKeyEvent(Player1, KEY_LEFTMETA, 1);
+  for (auto _ : state) Take(router, Player1, KEY_LEFTMETA, 1);
   ReportAllocations(state, before);
 }
 BENCHMARK(BM_LinuxUnroutedKey);

@@ -1,5 +1,5 @@
 // Any byte string as the contents of the settings file: no crash, no
-// undefined behaviour, nothing written beyond the tables, and at most one
+// undefined behaviour, every report with a place in a player's section, and at most one
 // report per key code text that can be read (two sections of 32 entries of
 // two texts each).
 #include <cstddef>
@@ -9,7 +9,6 @@
 
 #include "key_maps.h"
 #include "load_settings.h"
-#include "routing_state.h"
 
 namespace {
 
@@ -30,7 +29,10 @@ class MemoryFile final : public SettingsFile {
 
 class CountingReport final : public SettingsReport {
  public:
-  void ReportRefusedText(const std::string&) override { ++Reports; }
+  void ReportRefusedText(const RefusedText& refused) override {
+    ++Reports;
+    if (refused.Line < 1 || (refused.Section != "player1" && refused.Section != "player2")) std::abort();
+  }
   void RequestEnd() override { ++Ends; }
   int Reports = 0;
   int Ends = 0;
@@ -39,11 +41,9 @@ class CountingReport final : public SettingsReport {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  ClearKeyMaps();
   MemoryFile file(data, size);
-  RoutingState state;
   CountingReport report;
-  LoadSettings(file, state, report);
+  LoadSettings(file, report);
 
   if (file.Reads != 1) std::abort();
   if (report.Reports != report.Ends || report.Reports > 2 * 2 * static_cast<int>(KeyMapSlots)) std::abort();

@@ -9,7 +9,6 @@
 
 #include "key_maps.h"
 #include "load_settings.h"
-#include "routing_state.h"
 #include "settings_document.h"
 #include "settings_review.h"
 
@@ -29,22 +28,20 @@ class MemoryFile final : public SettingsFile {
 
 class CountingReport final : public SettingsReport {
  public:
-  void ReportRefusedText(const std::string&) override { ++Reports; }
+  void ReportRefusedText(const RefusedText&) override { ++Reports; }
   void RequestEnd() override {}
   int Reports = 0;
 };
 
 void ExpectWrittenAsShown(const SettingsDocument& doc) {
-  ClearKeyMaps();
   MemoryFile file(doc.ToBytes());
-  RoutingState state;
   CountingReport report;
-  LoadSettings(file, state, report);
-  if (state.AskPlayer2 != doc.AskPlayer2()) std::abort();
+  const RoutingSettings settings = LoadSettings(file, report);
+  if (settings.AskPlayer2 != doc.AskPlayer2()) std::abort();
   bool refused = false;
   for (const bool isPlayer1 : {true, false}) {
     const std::vector<SettingsEntry>& entries = doc.Entries(isPlayer1);
-    const PlayerKeyMap& map = KeyMapOf(isPlayer1);
+    const PlayerKeyMap& map = isPlayer1 ? settings.Player1 : settings.Player2;
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       const bool shown = slot < entries.size();
       if (map.Source[slot] != (shown ? entries[slot].Source : 0)) std::abort();

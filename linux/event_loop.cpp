@@ -9,7 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "keyboard_routing.h"
+#include "router.h"
+#include "uinput_key_sink.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
 }
 
 void EventLoop::Run() {
-  routing_.ShowStart();
+  router_.ShowStart();
   itimerspec wait{};
   wait.it_value.tv_nsec = StartWaitNanoseconds;
   ::timerfd_settime(startTimer_.Get(), 0, &wait, nullptr);
@@ -108,7 +109,7 @@ void EventLoop::Run() {
         }
         case Source::StartTimer: {
           uint64_t expirations;
-          if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations) routing_.Arm();
+          if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations) router_.Arm();
           break;
         }
         case Source::Watch:
@@ -125,14 +126,14 @@ void EventLoop::Run() {
       }
     }
   }
-  routing_.ReleaseAllKeys();
+  sink_.ReleaseAllKeys();
 }
 
 void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
   // A keyboard removed earlier in this round may still have a notice in it.
   for (std::size_t index = 0; index < keyboards_.size(); ++index) {
     if (keyboards_[index]->Id() != id) continue;
-    const bool alive = keyboards_[index]->ReadEvents(routing_);
+    const bool alive = keyboards_[index]->ReadEvents(router_);
     if (!alive || (events & (EPOLLHUP | EPOLLERR)) != 0) Remove(index);
     return;
   }
@@ -140,7 +141,7 @@ void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
 
 void EventLoop::Remove(std::size_t index) {
   InputKeyboard& keyboard = *keyboards_[index];
-  routing_.OnKeyboardGone(keyboard.Id());
+  sink_.ReleaseKeysOf(keyboard.Id());
   ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, keyboard.Fd(), nullptr);
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));

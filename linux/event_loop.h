@@ -12,7 +12,8 @@
 #include "input_keyboard.h"
 #include "unique_fd.h"
 
-class KeyboardRouting;
+class Router;
+class UinputKeySink;
 
 // The one thread of the program: waits for key events of every keyboard,
 // for keyboards that come and go, for the end of the start-up wait and for
@@ -20,7 +21,8 @@ class KeyboardRouting;
 // between: nothing is polled.
 class EventLoop {
  public:
-  EventLoop(KeyboardRouting& routing, dev_t ownKeyboard) : routing_(routing), identities_(ownKeyboard) {}
+  EventLoop(Router& router, UinputKeySink& sink, dev_t ownKeyboard)
+      : router_(router), sink_(sink), identities_(ownKeyboard) {}
 
   // Watches /dev/input and opens every keyboard in it. `signals` is a
   // signalfd for the signals that end the program. False, with the one
@@ -40,7 +42,8 @@ class EventLoop {
   void OnKeyboardReady(uint32_t id, uint32_t events);
   void Remove(std::size_t index);
 
-  KeyboardRouting& routing_;
+  Router& router_;
+  UinputKeySink& sink_;
   DeviceIdentities identities_;
   UniqueFd epoll_;
   UniqueFd startTimer_;

@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <libevdev/libevdev.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
+#include "evdev_key_event.h"
 #include "keyboard_check.h"
-#include "keyboard_routing.h"
+#include "router.h"
 
 InputKeyboard::~InputKeyboard() { libevdev_free(device_); }
 
@@ -35,27 +37,42 @@ InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*sh
   return OpenResult::Opened;
 }
 
-bool InputKeyboard::ReadEvents(KeyboardRouting& routing) {
-  unsigned flags = LIBEVDEV_READ_FLAG_NORMAL;
+void InputKeyboard::Route(Router& router, uint16_t code, int32_t value) {
+  KeyEvent event;
+  if (ToKeyEvent(id_, code, value, event)) router.Route(event);
+}
+
+bool InputKeyboard::ReadEvents(Router& router) {
+  // One read takes what the kernel has: a key's scan code, the key and its
+  // report come together, and a full buffer is read again on the next wake.
+  input_event events[64];
+  const ssize_t length = ::read(fd_.Get(), events, sizeof events);
+  if (length < 0) return errno == EAGAIN || errno == EINTR;
+  const std::size_t count = static_cast<std::size_t>(length) / sizeof(input_event);
+  if (count == 0) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    const input_event& event = events[i];
+    if (event.type == EV_SYN && event.code == SYN_DROPPED) return Resync(router);
+    if (event.type != EV_KEY) continue;
+    // libevdev keeps the keys as last seen, for the resync; a repeat
+    // changes no key's state.
+    if (event.value == 0 || event.value == 1) libevdev_set_event_value(device_, EV_KEY, event.code, event.value);
+    Route(router, event.code, event.value);
+  }
+  return true;
+}
+
+bool InputKeyboard::Resync(Router& router) {
+  // The kernel lost events. What came since is incomplete and is dropped;
+  // libevdev asks the device for its keys as they are and tells the
+  // difference from the keys as last seen as events of their own, so a key
+  // let go meanwhile is released like any other.
+  input_event event;
+  if (libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event) != LIBEVDEV_READ_STATUS_SYNC) return false;
   for (;;) {
-    input_event event;
-    const int status = libevdev_next_event(device_, flags, &event);
-    if (status == -EAGAIN) {
-      // The end of a resync is the end of what it had to tell; normal events
-      // may follow.
-      if (flags == LIBEVDEV_READ_FLAG_NORMAL) return true;
-      flags = LIBEVDEV_READ_FLAG_NORMAL;
-      continue;
-    }
-    if (status == LIBEVDEV_READ_STATUS_SYNC) {
-      // Events were lost: libevdev now tells the difference between the
-      // keys as last seen and as they are, as events of their own, so a key
-      // let go meanwhile is released like any other.
-      flags = LIBEVDEV_READ_FLAG_SYNC;
-      if (event.type == EV_KEY) routing.OnKeyEvent(id_, event.code, event.value);
-      continue;
-    }
-    if (status != LIBEVDEV_READ_STATUS_SUCCESS) return false;
-    if (event.type == EV_KEY) routing.OnKeyEvent(id_, event.code, event.value);
+    const int status = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_SYNC, &event);
+    if (status == -EAGAIN) return true;
+    if (status != LIBEVDEV_READ_STATUS_SYNC) return false;
+    if (event.type == EV_KEY) Route(router, event.code, event.value);
   }
 }

@@ -9,7 +9,7 @@
 #include "unique_fd.h"
 
 struct libevdev;
-class KeyboardRouting;
+class Router;
 
 // One keyboard's event node, opened for reading only and never grabbed: the
 // keys typed on it reach the system as before.
@@ -37,11 +37,14 @@ class InputKeyboard {
   uint32_t Id() const { return id_; }
   void SetId(uint32_t id) { id_ = id; }
 
-  // Hands every key event waiting on the device to the routing. False when
+  // Hands the key events waiting on the device to the router. False when
   // the device is gone.
-  bool ReadEvents(KeyboardRouting& routing);
+  bool ReadEvents(Router& router);
 
  private:
+  bool Resync(Router& router);
+  void Route(Router& router, uint16_t code, int32_t value);
+
   InputKeyboard(UniqueFd fd, dev_t node, libevdev* device) : fd_(std::move(fd)), node_(node), device_(device) {}
 
   UniqueFd fd_;

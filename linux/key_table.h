@@ -16,8 +16,6 @@ enum class KeyUse : uint8_t {
 struct KeyTableRow {
   uint16_t EvdevCode;   // KEY_ code of linux/input-event-codes.h
   uint16_t VirtualKey;  // Windows virtual-key code, as the settings file writes it
-  uint8_t ScanCode;     // PC scan code (set 1) of the key, without its prefix
-  bool E0;              // the key carries the E0 prefix on a PC keyboard
   KeyUse Use;
 };
 

@@ -10,16 +10,15 @@
 
 #include "event_loop.h"
 #include "fd_line_sink.h"
-#include "key_maps.h"
-#include "keyboard_routing.h"
 #include "load_settings.h"
+#include "located_settings_report.h"
 #include "program_options.h"
-#include "refused_text_places.h"
-#include "routing_state.h"
+#include "router.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
 #include "single_instance_lock.h"
 #include "terminal_prompt.h"
+#include "uinput_key_sink.h"
 #include "uinput_keyboard.h"
 #include "unique_fd.h"
 
@@ -122,10 +121,8 @@ int main(int argc, char* argv[]) {
     case SettingsTextFile::Outcome::Read:
       break;
   }
-  ClearKeyMaps();
-  RoutingState state;
-  LocatedSettingsReport report(settingsPath, FindRefusedTexts(settings.Text()), WriteError);
-  LoadSettings(settings, state, report);
+  LocatedSettingsReport report(settingsPath, WriteError);
+  const RoutingSettings routingSettings = LoadSettings(settings, report);
   if (report.EndRequested()) return EXIT_FAILURE;
 
   UinputKeyboard keyboard;
@@ -134,8 +131,10 @@ int main(int argc, char* argv[]) {
   const UniqueFd signals(::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
   if (!signals.Valid()) return Fail("cannot wait for signals");
   TerminalPrompt prompt(Out);
-  KeyboardRouting routing(state, prompt, keyboard);
-  EventLoop loop(routing, keyboard.Node());
+  UinputKeySink sink(keyboard);
+  Router router(prompt, sink);
+  router.Use(routingSettings);
+  EventLoop loop(router, sink, keyboard.Node());
   std::string problem;
   if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
   loop.Run();

@@ -15,7 +15,6 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "project_file.h"
-#include "routing_state.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -89,9 +88,8 @@ class SampleFile final : public SettingsFile {
 class SampleSettings : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearKeyMaps();
     SampleFile file;
-    LoadSettings(file, State, Report);
+    Settings = LoadSettings(file, Report);
 
     std::ifstream page(ProjectFile("docs/key-codes.md"));
     ASSERT_TRUE(page) << "cannot open docs/key-codes.md";
@@ -102,7 +100,7 @@ class SampleSettings : public ::testing::Test {
     Layout = ReadCommentedEntries(ReadWholeFile(ProjectFile("dist/keyforker.ini")));
   }
 
-  RoutingState State;
+  RoutingSettings Settings;
   RecordingReport Report;
   std::map<std::string, uint16_t> CodeOfKey;
   SampleLayout Layout;
@@ -110,7 +108,7 @@ class SampleSettings : public ::testing::Test {
 
 TEST_F(SampleSettings, LoadsWithoutAnErrorBoxAndAsksPlayer2ForAKeyboard) {
   EXPECT_TRUE(Report.Calls.empty()) << Report.Calls.front();
-  EXPECT_TRUE(State.AskPlayer2);
+  EXPECT_TRUE(Settings.AskPlayer2);
 }
 
 TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
@@ -119,7 +117,7 @@ TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
   ASSERT_FALSE(Layout.Player2.empty());
   for (const bool isPlayer1 : {true, false}) {
     const std::vector<CommentedEntry>& entries = isPlayer1 ? Layout.Player1 : Layout.Player2;
-    const PlayerKeyMap& table = KeyMapOf(isPlayer1);
+    const PlayerKeyMap& table = isPlayer1 ? Settings.Player1 : Settings.Player2;
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       SCOPED_TRACE((isPlayer1 ? "player 1 slot " : "player 2 slot ") + std::to_string(slot));
       if (slot >= entries.size()) {
@@ -142,7 +140,7 @@ TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
 TEST_F(SampleSettings, GivesTheGameDistinctKeysForEachPlayer) {
   std::set<uint16_t> typed, sent;
   for (const bool isPlayer1 : {true, false}) {
-    const PlayerKeyMap& table = KeyMapOf(isPlayer1);
+    const PlayerKeyMap& table = isPlayer1 ? Settings.Player1 : Settings.Player2;
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       if (table.Source[slot] == 0) continue;
       typed.insert(table.Source[slot]);

@@ -6,8 +6,7 @@
 #include <map>
 #include <string>
 
-#include "key_event_translation.h"
-#include "key_side.h"
+#include "evdev_key_event.h"
 
 namespace {
 
@@ -93,43 +92,31 @@ TEST(KeyTable, CodesToSendNameTheirKey) {
   }
 }
 
-// The routing tells the sides of Shift and Control by the make code and the
-// E0 flag; the table must give them as a PC keyboard does.
-TEST(KeyTable, TranslatedEventsTellTheSideOfShiftAndControl) {
-  const struct {
-    unsigned Evdev;
-    KeySide Side;
-  } cases[] = {{KEY_LEFTSHIFT, KeySide::Left},  {KEY_RIGHTSHIFT, KeySide::Right},
-               {KEY_LEFTCTRL, KeySide::Left},   {KEY_RIGHTCTRL, KeySide::Right}};
-  for (const auto& c : cases) {
-    RawKeyEvent event{};
-    ASSERT_TRUE(TranslateKeyEvent(1, static_cast<uint16_t>(c.Evdev), 1, event));
-    EXPECT_EQ(SideOf(event), c.Side) << "evdev code " << c.Evdev;
-  }
-}
-
 struct TranslationCase {
   std::string Name;
   uint16_t Evdev;
   int32_t Value;
   bool Routed;
-  RawKeyEvent Expected;
+  KeyEvent Expected;
 };
 
 void PrintTo(const TranslationCase& c, std::ostream* os) { *os << c.Name; }
 
 constexpr uint32_t Kbd = 7;
+constexpr KeySide L = KeySide::Left;
+constexpr KeySide R = KeySide::Right;
 
 const TranslationCase TranslationCases[] = {
-    {"Press", KEY_A, 1, true, {Kbd, 'A', 0, WM_KEYDOWN_MESSAGE, 0x1E}},
-    {"AutoRepeatIsAPress", KEY_A, 2, true, {Kbd, 'A', 0, WM_KEYDOWN_MESSAGE, 0x1E}},
-    {"Release", KEY_A, 0, true, {Kbd, 'A', RawKeyBreakFlag, WM_KEYUP_MESSAGE, 0x1E}},
-    {"ExtendedPress", KEY_UP, 1, true, {Kbd, 0x26, RawKeyE0Flag, WM_KEYDOWN_MESSAGE, 0x48}},
-    {"ExtendedRelease", KEY_RIGHTCTRL, 0, true,
-     {Kbd, 17, RawKeyBreakFlag | RawKeyE0Flag, WM_KEYUP_MESSAGE, 0x1D}},
-    {"KeypadEnterReleaseIsReturn", KEY_KPENTER, 0, true,
-     {Kbd, 13, RawKeyBreakFlag | RawKeyE0Flag, WM_KEYUP_MESSAGE, 0x1C}},
-    {"RightShiftByItsMakeCode", KEY_RIGHTSHIFT, 1, true, {Kbd, 16, 0, WM_KEYDOWN_MESSAGE, 0x36}},
+    {"Press", KEY_A, 1, true, {Kbd, 'A', true, false, L, KEY_A}},
+    {"AutoRepeatIsAPress", KEY_A, 2, true, {Kbd, 'A', true, false, L, KEY_A}},
+    {"Release", KEY_A, 0, true, {Kbd, 'A', false, true, L, KEY_A}},
+    {"ExtendedPress", KEY_UP, 1, true, {Kbd, 0x26, true, false, L, KEY_UP}},
+    {"KeypadEnterReleaseIsReturn", KEY_KPENTER, 0, true, {Kbd, 13, false, true, L, KEY_KPENTER}},
+    // The sides of Shift and Control, for what is sent for the held key.
+    {"LeftShift", KEY_LEFTSHIFT, 1, true, {Kbd, 16, true, false, L, KEY_LEFTSHIFT}},
+    {"RightShift", KEY_RIGHTSHIFT, 1, true, {Kbd, 16, true, false, R, KEY_RIGHTSHIFT}},
+    {"LeftControl", KEY_LEFTCTRL, 1, true, {Kbd, 17, true, false, L, KEY_LEFTCTRL}},
+    {"RightControlRelease", KEY_RIGHTCTRL, 0, true, {Kbd, 17, false, true, R, KEY_RIGHTCTRL}},
     {"KeyWithoutCodeIsNotRouted", KEY_LEFTMETA, 1, false, {}},
     {"UnknownValueIsNotRouted", KEY_A, 3, false, {}},
     {"NegativeValueIsNotRouted", KEY_A, -1, false, {}},
@@ -137,17 +124,18 @@ const TranslationCase TranslationCases[] = {
 
 class Translation : public ::testing::TestWithParam<TranslationCase> {};
 
-TEST_P(Translation, FillsTheEventAsRawInputWould) {
+TEST_P(Translation, FillsTheRoutersKeyEvent) {
   const TranslationCase& c = GetParam();
-  RawKeyEvent event{0xDEAD, 0xBEEF, 0xFFFF, 0xFFFF, 0xFFFF};
-  const RawKeyEvent untouched = event;
-  ASSERT_EQ(TranslateKeyEvent(Kbd, c.Evdev, c.Value, event), c.Routed);
-  const RawKeyEvent& expected = c.Routed ? c.Expected : untouched;
-  EXPECT_EQ(event.Device, expected.Device);
+  KeyEvent event{0xDEAD, 0xBEEF, true, true, KeySide::Right, 0xFFFF};
+  const KeyEvent untouched = event;
+  ASSERT_EQ(ToKeyEvent(Kbd, c.Evdev, c.Value, event), c.Routed);
+  const KeyEvent& expected = c.Routed ? c.Expected : untouched;
+  EXPECT_EQ(event.Keyboard, expected.Keyboard);
   EXPECT_EQ(event.VirtualKey, expected.VirtualKey);
-  EXPECT_EQ(event.Flags, expected.Flags);
-  EXPECT_EQ(event.Message, expected.Message);
-  EXPECT_EQ(event.MakeCode, expected.MakeCode);
+  EXPECT_EQ(event.Pressed, expected.Pressed);
+  EXPECT_EQ(event.Released, expected.Released);
+  EXPECT_EQ(event.Side, expected.Side);
+  EXPECT_EQ(event.Code, expected.Code);
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, Translation, ::testing::ValuesIn(TranslationCases),

@@ -1,5 +1,3 @@
-#include "keyboard_routing.h"
-
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
@@ -7,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "evdev_key_event.h"
 #include "key_maps.h"
 #include "linux_recorders.h"
-#include "routing_state.h"
+#include "router.h"
 #include "target_holders.h"
 #include "terminal_prompt.h"
+#include "uinput_key_sink.h"
 
 namespace {
 
@@ -29,6 +29,40 @@ Step End() { return {Step::End, 0, 0, 0}; }
 constexpr uint32_t Kbd1 = 1, Kbd2 = 2, Kbd3 = 3;
 
 using Mapping = std::pair<uint16_t, uint16_t>;  // virtual key pressed -> virtual key sent
+
+// The Linux program's key path without its devices: evdev key events in,
+// through the router, to the program's keyboard.
+struct KeyPath {
+  explicit KeyPath(bool askPlayer2, const std::vector<Mapping>& player1 = {},
+                   const std::vector<Mapping>& player2 = {})
+      : prompt(lines), sink(writer), router(prompt, sink) {
+    RoutingSettings settings;
+    settings.AskPlayer2 = askPlayer2;
+    for (std::size_t i = 0; i < player1.size(); ++i)
+      WriteKeyMapSlot(settings.Player1, i, player1[i].first, player1[i].second);
+    for (std::size_t i = 0; i < player2.size(); ++i)
+      WriteKeyMapSlot(settings.Player2, i, player2[i].first, player2[i].second);
+    router.Use(settings);
+    router.ShowStart();
+  }
+
+  void Take(const Step& step) {
+    KeyEvent event;
+    switch (step.What) {
+      case Step::Key:
+        if (ToKeyEvent(step.Device, step.Code, step.Value, event)) router.Route(event);
+        break;
+      case Step::Gone: sink.ReleaseKeysOf(step.Device); break;
+      case Step::End: sink.ReleaseAllKeys(); break;
+    }
+  }
+
+  RecordingLines lines;
+  TerminalPrompt prompt;
+  RecordingKeyWriter writer;
+  UinputKeySink sink;
+  Router router;
+};
 
 struct OutputScenario {
   std::string Name;
@@ -119,29 +153,14 @@ class OutputRules : public ::testing::TestWithParam<OutputScenario> {};
 
 TEST_P(OutputRules, WriteTheExpectedKeys) {
   const OutputScenario& s = GetParam();
-  ClearKeyMaps();
-  for (std::size_t i = 0; i < s.Player1.size(); ++i) WriteKeyMapSlot(true, i, s.Player1[i].first, s.Player1[i].second);
-  for (std::size_t i = 0; i < s.Player2.size(); ++i) WriteKeyMapSlot(false, i, s.Player2[i].first, s.Player2[i].second);
-  RoutingState state;
-  state.AskPlayer2 = s.AskPlayer2;
-  RecordingLines lines;
-  TerminalPrompt prompt(lines);
-  RecordingKeyWriter writer;
-  KeyboardRouting routing(state, prompt, writer);
-  routing.ShowStart();
-  routing.Arm();
+  KeyPath path(s.AskPlayer2, s.Player1, s.Player2);
+  path.router.Arm();
   std::vector<Step> steps = s.BeforeClaims;
   const std::vector<Step> claims = Claims(s.AskPlayer2);
   steps.insert(steps.end(), claims.begin(), claims.end());
   steps.insert(steps.end(), s.Steps.begin(), s.Steps.end());
-  for (const Step& step : steps) {
-    switch (step.What) {
-      case Step::Key: routing.OnKeyEvent(step.Device, step.Code, step.Value); break;
-      case Step::Gone: routing.OnKeyboardGone(step.Device); break;
-      case Step::End: routing.ReleaseAllKeys(); break;
-    }
-  }
-  EXPECT_EQ(writer.Writes, s.Expected);
+  for (const Step& step : steps) path.Take(step);
+  EXPECT_EQ(path.writer.Writes, s.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, OutputRules, ::testing::ValuesIn(OutputScenarios),
@@ -183,18 +202,11 @@ class PromptLines : public ::testing::TestWithParam<PromptScenario> {};
 
 TEST_P(PromptLines, AreWrittenOnceAsEachPhaseBegins) {
   const PromptScenario& s = GetParam();
-  ClearKeyMaps();
-  RoutingState state;
-  state.AskPlayer2 = s.AskPlayer2;
-  RecordingLines lines;
-  TerminalPrompt prompt(lines);
-  RecordingKeyWriter writer;
-  KeyboardRouting routing(state, prompt, writer);
-  routing.ShowStart();
-  for (const Step& step : s.BeforeArming) routing.OnKeyEvent(step.Device, step.Code, step.Value);
-  routing.Arm();
-  for (const Step& step : s.AfterArming) routing.OnKeyEvent(step.Device, step.Code, step.Value);
-  EXPECT_EQ(lines.Lines, s.Expected);
+  KeyPath path(s.AskPlayer2);
+  for (const Step& step : s.BeforeArming) path.Take(step);
+  path.router.Arm();
+  for (const Step& step : s.AfterArming) path.Take(step);
+  EXPECT_EQ(path.lines.Lines, s.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, PromptLines, ::testing::ValuesIn(PromptScenarios),

@@ -49,53 +49,45 @@ class LookupMappedKeyTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupMappedKeyTest, FindsTheFirstMatchingSlot) {
   const LookupCase& c = GetParam();
-  ClearKeyMaps();
-  for (const Slot& s : c.Player1Slots) ASSERT_TRUE(WriteKeyMapSlot(true, s.Index, s.Source, s.Target));
-  for (const Slot& s : c.Player2Slots) ASSERT_TRUE(WriteKeyMapSlot(false, s.Index, s.Source, s.Target));
+  PlayerKeyMap player1, player2;
+  for (const Slot& s : c.Player1Slots) ASSERT_TRUE(WriteKeyMapSlot(player1, s.Index, s.Source, s.Target));
+  for (const Slot& s : c.Player2Slots) ASSERT_TRUE(WriteKeyMapSlot(player2, s.Index, s.Source, s.Target));
+  const PlayerKeyMap& table = c.IsPlayer1 ? player1 : player2;
 
-  EXPECT_EQ(LookupMappedKey(c.Key, c.IsPlayer1), c.Expected);
+  EXPECT_EQ(LookupMappedKey(table, c.Key), c.Expected);
   // A lookup only reads.
-  EXPECT_EQ(LookupMappedKey(c.Key, c.IsPlayer1), c.Expected);
+  EXPECT_EQ(LookupMappedKey(table, c.Key), c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, LookupMappedKeyTest, ::testing::ValuesIn(LookupCases),
                          [](const auto& info) { return info.param.Name; });
 
-TEST(KeyMapsTest, ClearEmptiesEverySlotOfBothTables) {
+TEST(KeyMapsTest, ANewTableIsEmpty) {
+  const PlayerKeyMap map;
   for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
-    WriteKeyMapSlot(true, slot, static_cast<uint16_t>(slot + 1), 'P');
-    WriteKeyMapSlot(false, slot, static_cast<uint16_t>(slot + 1), 'Q');
-  }
-  ClearKeyMaps();
-  for (bool isPlayer1 : {true, false}) {
-    for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
-      EXPECT_EQ(KeyMapOf(isPlayer1).Source[slot], 0);
-      EXPECT_EQ(KeyMapOf(isPlayer1).Target[slot], 0);
-      EXPECT_EQ(LookupMappedKey(static_cast<uint16_t>(slot + 1), isPlayer1), 0);
-    }
+    EXPECT_EQ(map.Source[slot], 0);
+    EXPECT_EQ(map.Target[slot], 0);
+    EXPECT_EQ(LookupMappedKey(map, static_cast<uint16_t>(slot + 1)), 0);
   }
 }
 
 TEST(KeyMapsTest, WritesOutsideTheSlotsAreRefusedAndTouchNothing) {
-  ClearKeyMaps();
-  const PlayerKeyMap before1 = KeyMapOf(true);
-  const PlayerKeyMap before2 = KeyMapOf(false);
+  PlayerKeyMap map;
+  WriteKeyMapSlot(map, 3, 'C', 'D');
+  const PlayerKeyMap before = map;
   for (std::size_t slot : {KeyMapSlots, KeyMapSlots + 1, std::size_t{1000},
                            std::numeric_limits<std::size_t>::max()}) {
-    EXPECT_FALSE(WriteKeyMapSlot(true, slot, 'A', 'B')) << slot;
-    EXPECT_FALSE(WriteKeyMapSlot(false, slot, 'A', 'B')) << slot;
+    EXPECT_FALSE(WriteKeyMapSlot(map, slot, 'A', 'B')) << slot;
   }
-  EXPECT_EQ(0, std::memcmp(&before1, &KeyMapOf(true), sizeof before1));
-  EXPECT_EQ(0, std::memcmp(&before2, &KeyMapOf(false), sizeof before2));
+  EXPECT_EQ(0, std::memcmp(&before, &map, sizeof before));
 }
 
-TEST(KeyMapsTest, WriteSetsExactlyOneSlotOfOneTable) {
-  ClearKeyMaps();
-  ASSERT_TRUE(WriteKeyMapSlot(false, 31, 'A', 'B'));
+TEST(KeyMapsTest, WriteSetsExactlyOneSlot) {
+  PlayerKeyMap map;
+  ASSERT_TRUE(WriteKeyMapSlot(map, 31, 'A', 'B'));
   for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
-    EXPECT_EQ(KeyMapOf(true).Source[slot], 0);
-    EXPECT_EQ(KeyMapOf(false).Source[slot], slot == 31 ? 'A' : 0);
-    EXPECT_EQ(KeyMapOf(false).Target[slot], slot == 31 ? 'B' : 0);
+    EXPECT_EQ(map.Source[slot], slot == 31 ? 'A' : 0);
+    EXPECT_EQ(map.Target[slot], slot == 31 ? 'B' : 0);
   }
 }
 

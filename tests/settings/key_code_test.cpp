@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "settings_recorders.h"
 
 namespace {
 
@@ -43,11 +42,9 @@ const KeyCodeCase AcceptedTexts[] = {
     {"0X00000000000000AB!!junk", 0x00AB},
 };
 
-TEST(ParseKeyCode, ConvertsEveryNumberFormWithoutAMessage) {
+TEST(ParseKeyCode, ConvertsEveryNumberForm) {
   for (const KeyCodeCase& c : AcceptedTexts) {
-    RecordingReport report;
-    EXPECT_EQ(ParseKeyCode(c.Text, report), c.Code) << '"' << c.Text << '"';
-    EXPECT_TRUE(report.Calls.empty()) << '"' << c.Text << '"';
+    EXPECT_EQ(ParseKeyCode(c.Text), c.Code) << '"' << c.Text << '"';
   }
 }
 
@@ -76,27 +73,12 @@ const RefusedCase RefusedTexts[] = {
     {"0x+1", "0x+1"},
 };
 
-TEST(ParseKeyCode, RefusedTextIsReportedTrimmedThenTheEndIsRequested) {
+// A refused text has no value; a report of it shows the text trimmed.
+TEST(ParseKeyCode, RefusedTextHasNoValueAndIsShownTrimmed) {
   for (const RefusedCase& c : RefusedTexts) {
-    RecordingReport report;
-    EXPECT_EQ(ParseKeyCode(c.Text, report), 0) << '"' << c.Text << '"';
-    const std::vector<std::string> expected = {"Cant convert this number: " + c.Shown, RecordingReport::EndRequest};
-    EXPECT_EQ(report.Calls, expected) << '"' << c.Text << '"';
+    EXPECT_EQ(ParseKeyCode(c.Text), std::nullopt) << '"' << c.Text << '"';
+    EXPECT_EQ(TrimKeyCodeText(c.Text), c.Shown) << '"' << c.Text << '"';
   }
-}
-
-TEST(ParseKeyCode, EveryRefusedTextGetsItsOwnReportAndLaterCallsRunNormally) {
-  RecordingReport report;
-  EXPECT_EQ(ParseKeyCode("a", report), 0);
-  EXPECT_EQ(ParseKeyCode("66", report), 66);
-  EXPECT_EQ(ParseKeyCode("b", report), 0);
-  EXPECT_EQ(ParseKeyCode("c", report), 0);
-  const std::vector<std::string> expected = {
-      "Cant convert this number: a", RecordingReport::EndRequest,
-      "Cant convert this number: b", RecordingReport::EndRequest,
-      "Cant convert this number: c", RecordingReport::EndRequest,
-  };
-  EXPECT_EQ(report.Calls, expected);
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "key_maps.h"
-#include "routing_state.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -26,8 +25,7 @@ std::ostream& operator<<(std::ostream& os, const Slot& s) {
 }
 
 // The table of one player as a list of its slots, up to the last filled one.
-std::vector<Slot> SlotsOf(bool isPlayer1) {
-  const PlayerKeyMap& map = KeyMapOf(isPlayer1);
+std::vector<Slot> SlotsOf(const PlayerKeyMap& map) {
   std::vector<Slot> slots;
   for (std::size_t i = 0; i < KeyMapSlots; ++i) slots.push_back({map.Source[i], map.Target[i]});
   while (!slots.empty() && slots.back() == Slot{0, 0}) slots.pop_back();
@@ -44,15 +42,15 @@ std::string Fixture(const std::string& name) {
 
 class LoadSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { ClearKeyMaps(); }
-
   void Load(MemorySettingsFile file) {
-    LoadSettings(file, State, Report);
+    Settings = LoadSettings(file, Report);
     Reads = file.Reads;
   }
   void Load(const std::string& contents) { Load(MemorySettingsFile(contents)); }
 
-  RoutingState State;
+  std::vector<Slot> SlotsOf(bool isPlayer1) const { return ::SlotsOf(isPlayer1 ? Settings.Player1 : Settings.Player2); }
+
+  RoutingSettings Settings;
   RecordingReport Report;
   int Reads = 0;
 };
@@ -92,19 +90,16 @@ const AskCase AskCases[] = {
 
 TEST_F(LoadSettingsTest, AskPlayer2IsTrueExactlyWhenTheSettingReadsAsOneAndNeverReports) {
   for (const AskCase& c : AskCases) {
-    ClearKeyMaps();
     Report.Calls.clear();
-    State.AskPlayer2 = !c.AskPlayer2;
     Load(c.Contents);
-    EXPECT_EQ(State.AskPlayer2, c.AskPlayer2) << c.Contents;
+    EXPECT_EQ(Settings.AskPlayer2, c.AskPlayer2) << c.Contents;
     EXPECT_TRUE(Report.Calls.empty()) << c.Contents;
   }
 }
 
 TEST_F(LoadSettingsTest, MissingFileLeavesEverythingEmptyWithoutAReport) {
-  State.AskPlayer2 = true;
   Load(MemorySettingsFile());
-  EXPECT_FALSE(State.AskPlayer2);
+  EXPECT_FALSE(Settings.AskPlayer2);
   EXPECT_TRUE(SlotsOf(true).empty());
   EXPECT_TRUE(SlotsOf(false).empty());
   EXPECT_TRUE(Report.Calls.empty());
@@ -115,7 +110,7 @@ TEST_F(LoadSettingsTest, EntriesFillSlotsInFileOrderForBothPlayers) {
   Load("[player2]\n1=2\n[player1]\n65=66\n0x43=$44\n69 = 70\n");
   EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {0x43, 0x44}, {69, 70}}));
   EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{1, 2}}));
-  EXPECT_FALSE(State.AskPlayer2);  // player 2's table is read all the same
+  EXPECT_FALSE(Settings.AskPlayer2);  // player 2's table is read all the same
   EXPECT_TRUE(Report.Calls.empty());
   EXPECT_EQ(Reads, 1);
 }
@@ -134,7 +129,7 @@ std::string Section(const std::string& name, int entries, int firstKey) {
 
 TEST_F(LoadSettingsTest, ExactlyThirtyTwoEntriesFillEverySlot) {
   Load(Section("player1", 32, 1));
-  const PlayerKeyMap& map = KeyMapOf(true);
+  const PlayerKeyMap& map = Settings.Player1;
   for (std::size_t i = 0; i < KeyMapSlots; ++i) {
     EXPECT_EQ(map.Source[i], i + 1);
     EXPECT_EQ(map.Target[i], 1000 + i);
@@ -144,16 +139,16 @@ TEST_F(LoadSettingsTest, ExactlyThirtyTwoEntriesFillEverySlot) {
 TEST_F(LoadSettingsTest, EntriesBeyondTheThirtySecondAreIgnoredUnread) {
   // The 33rd entry would be refused; it is never parsed.
   Load(Section("player1", 32, 1) + "bad=worse\n" + Section("player2", 40, 100));
-  EXPECT_EQ(KeyMapOf(true).Source[31], 32);
-  EXPECT_EQ(LookupMappedKey(131, false), 1031);
-  EXPECT_EQ(LookupMappedKey(132, false), 0);  // the 33rd entry of player 2
+  EXPECT_EQ(Settings.Player1.Source[31], 32);
+  EXPECT_EQ(LookupMappedKey(Settings.Player2, 131), 1031);
+  EXPECT_EQ(LookupMappedKey(Settings.Player2, 132), 0);  // the 33rd entry of player 2
   EXPECT_TRUE(Report.Calls.empty());
 }
 
 TEST_F(LoadSettingsTest, DifferentTextsForOneCodeFillTwoSlotsAndTheFirstWins) {
   Load("[player1]\n65=66\n0x41=67\n");
   EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {65, 67}}));
-  EXPECT_EQ(LookupMappedKey(65, true), 66);
+  EXPECT_EQ(LookupMappedKey(Settings.Player1, 65), 66);
 }
 
 TEST_F(LoadSettingsTest, TargetIsCutAfterSixteenCharactersSourceIsReadWhole) {
@@ -193,6 +188,23 @@ TEST_F(LoadSettingsTest, EveryRefusedTextIsReportedSourceFirstEntriesInOrderPlay
   EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{0, 1}, {2, 0}}));
 }
 
+// A player is told where the text stands: its section, the entry as
+// written, and its line.
+TEST_F(LoadSettingsTest, ARefusedTextComesWithItsPlace) {
+  Load("[player1]\n; a comment\n65 = 0x41 and then some more\n[player2]\nzz=0x4y\n");
+  ASSERT_EQ(Report.Refused.size(), 3u);
+  const RefusedText& value = Report.Refused[0];
+  EXPECT_EQ(value.Section, "player1");
+  EXPECT_EQ(value.Key, "65");
+  EXPECT_EQ(value.Value, "0x41 and then some more");
+  EXPECT_EQ(value.Line, 3);
+  EXPECT_EQ(value.Text, "0x41 and then so");
+  EXPECT_EQ(Report.Refused[1].Section, "player2");
+  EXPECT_EQ(Report.Refused[1].Line, 5);
+  EXPECT_EQ(Report.Refused[1].Text, "zz");
+  EXPECT_EQ(Report.Refused[2].Text, "0x4y");
+}
+
 TEST_F(LoadSettingsTest, LinesWithoutEqualsAndCommentsTakeNoSlot) {
   Load("[player1]\n65=66\n; comment\nnonsense\n67=68\n");
   EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {67, 68}}));
@@ -215,7 +227,7 @@ TEST_F(LoadSettingsTest, RepeatedKeysTakeSlotsWithTheFirstValue) {
 
 TEST_F(LoadSettingsTest, ASettingsFileAsAPlayerWritesIt) {
   Load(Fixture("two_players.ini"));
-  EXPECT_TRUE(State.AskPlayer2);
+  EXPECT_TRUE(Settings.AskPlayer2);
   EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x26, 0x57}, {0x25, 0x41}, {0x28, 0x53}, {0x27, 0x44}}));
   EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{38, 73}, {37, 74}, {40, 75}, {39, 76}}));
   EXPECT_TRUE(Report.Calls.empty());
@@ -223,7 +235,7 @@ TEST_F(LoadSettingsTest, ASettingsFileAsAPlayerWritesIt) {
 
 TEST_F(LoadSettingsTest, AUnicodeFileAsNotepadSavesIt) {
   Load(Fixture("unicode_notepad.ini"));
-  EXPECT_TRUE(State.AskPlayer2);
+  EXPECT_TRUE(Settings.AskPlayer2);
   EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x0D, 0x20}, {0x41, 66}}));
   EXPECT_TRUE(Report.Calls.empty());
 }

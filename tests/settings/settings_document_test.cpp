@@ -17,7 +17,6 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "project_file.h"
-#include "routing_state.h"
 #include "settings_recorders.h"
 #include "settings_review.h"
 
@@ -39,15 +38,13 @@ struct ProgramReading {
 };
 
 ProgramReading ReadAsTheProgram(const std::string& bytes) {
-  ClearKeyMaps();
-  RoutingState state;
   RecordingReport report;
   MemorySettingsFile file(bytes);
-  LoadSettings(file, state, report);
+  const RoutingSettings settings = LoadSettings(file, report);
   ProgramReading reading;
-  reading.AskPlayer2 = state.AskPlayer2;
+  reading.AskPlayer2 = settings.AskPlayer2;
   for (const bool isPlayer1 : {true, false}) {
-    const PlayerKeyMap& map = KeyMapOf(isPlayer1);
+    const PlayerKeyMap& map = isPlayer1 ? settings.Player1 : settings.Player2;
     for (std::size_t i = 0; i < KeyMapSlots; ++i) {
       (isPlayer1 ? reading.Player1 : reading.Player2).push_back({map.Source[i], map.Target[i]});
     }

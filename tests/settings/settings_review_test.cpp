@@ -13,7 +13,6 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "project_file.h"
-#include "routing_state.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -129,11 +128,9 @@ TEST(ReviewSettings, RefusedTextsAreTheProgramsErrorBoxes) {
   }
   for (const std::string& file : files) {
     SCOPED_TRACE(file.substr(0, 200));
-    ClearKeyMaps();
-    RoutingState state;
     RecordingReport report;
     MemorySettingsFile settings(file);
-    LoadSettings(settings, state, report);
+    LoadSettings(settings, report);
     std::vector<std::string> boxes;
     for (const std::string& call : report.Calls) {
       if (call != RecordingReport::EndRequest) boxes.push_back(call);

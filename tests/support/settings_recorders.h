@@ -8,15 +8,19 @@
 #include "settings_report.h"
 
 // Keeps the exact sequence of report calls: each refused text's message,
-// and "<end>" for each end request.
+// and "<end>" for each end request; and each refused text whole.
 class RecordingReport final : public SettingsReport {
  public:
   static constexpr const char* EndRequest = "<end>";
 
-  void ReportRefusedText(const std::string& message) override { Calls.push_back(message); }
+  void ReportRefusedText(const RefusedText& refused) override {
+    Calls.push_back(RefusedTextMessage(refused));
+    Refused.push_back(refused);
+  }
   void RequestEnd() override { Calls.push_back(EndRequest); }
 
   std::vector<std::string> Calls;
+  std::vector<RefusedText> Refused;
 };
 
 // A settings file held in memory; counts how often it is read.

@@ -1,4 +1,4 @@
-#include "route_raw_key_event.h"
+#include "router.h"
 
 #include <gtest/gtest.h>
 
@@ -9,24 +9,23 @@
 
 namespace {
 
-constexpr uint32_t WM_KEYDOWN_ = 0x0100;
-constexpr uint32_t WM_KEYUP_ = 0x0101;
-constexpr uint32_t WM_SYSKEYDOWN_ = 0x0104;
-constexpr uint32_t WM_SYSKEYUP_ = 0x0105;
-constexpr uint16_t E0 = 0x0002;  // RI_KEY_E0: keypad Enter and other extended keys
-
 constexpr uint32_t KbdA = 0x1001;
 constexpr uint32_t KbdB = 0x2002;
 constexpr uint32_t KbdC = 0x3003;  // attached after the assignments
 
-RawKeyEvent Down(uint32_t device, uint16_t vk, uint16_t extraFlags = 0) {
-  return {device, vk, extraFlags, WM_KEYDOWN_, 0};
+constexpr uint16_t KeypadEnter = 0x11C;  // a key of its own that reports RETURN
+
+KeyEvent Down(uint32_t device, uint16_t vk, KeySide side = KeySide::Left, uint16_t code = 0) {
+  return {device, vk, true, false, side, code};
 }
-RawKeyEvent Up(uint32_t device, uint16_t vk, uint16_t extraFlags = 0) {
-  return {device, vk, static_cast<uint16_t>(RawKeyBreakFlag | extraFlags), WM_KEYUP_, 0};
+KeyEvent Up(uint32_t device, uint16_t vk, uint16_t code = 0) { return {device, vk, false, true, KeySide::Left, code}; }
+KeyEvent ReturnDown(uint32_t device) { return Down(device, VK_RETURN_CODE); }
+KeyEvent ReturnUp(uint32_t device) { return Up(device, VK_RETURN_CODE); }
+// The platform names the release twice (Windows: the break flag and the key's
+// message); the claim reads one, the sending the other.
+KeyEvent Split(uint32_t device, uint16_t vk, bool pressed, bool released) {
+  return {device, vk, pressed, released, KeySide::Left, 0};
 }
-RawKeyEvent ReturnDown(uint32_t device) { return Down(device, VK_RETURN_CODE); }
-RawKeyEvent ReturnUp(uint32_t device) { return Up(device, VK_RETURN_CODE); }
 
 const std::vector<LabelCall> ToPlayer2 = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
                                           Show(PromptLabel::text2a), Show(PromptLabel::text2b)};
@@ -44,7 +43,7 @@ struct Scenario {
   std::string Name;
   bool AskPlayer2;
   bool Armed;
-  std::vector<RawKeyEvent> Events;
+  std::vector<KeyEvent> Events;
   uint32_t Player1;
   uint32_t Player2;
   std::vector<LabelCall> Labels;
@@ -64,19 +63,16 @@ const std::vector<Scenario> Scenarios = {
      {ReturnDown(KbdA), ReturnDown(KbdB), Down(KbdA, 'A')}, 0, 0, {}, {}},
     {"ReleaseAssignsPlayer1AndIsNotRouted", false, true,
      {ReturnDown(KbdA), ReturnUp(KbdA)}, KbdA, 0, Player1Done, {}},
-    {"SysKeyUpAssigns", false, true,
-     {{KbdA, VK_RETURN_CODE, RawKeyBreakFlag, WM_SYSKEYUP_, 0}}, KbdA, 0, Player1Done, {}},
-    {"SysKeyDownDoesNotAssign", false, true,
-     {{KbdA, VK_RETURN_CODE, 0, WM_SYSKEYDOWN_, 0}}, 0, 0, {}, {}},
     {"KeypadEnterAssigns", true, true,
-     {Up(KbdA, VK_RETURN_CODE, E0), Up(KbdB, VK_RETURN_CODE, E0)}, KbdA, KbdB,
+     {Up(KbdA, VK_RETURN_CODE, KeypadEnter), Up(KbdB, VK_RETURN_CODE, KeypadEnter)}, KbdA, KbdB,
      Concat(ToPlayer2, Player2Done), {}},
-    // The assignment reads the message, the routing the break flag: a release
-    // message without the break flag still assigns.
+    // The assignment reads the release as the message says, the sending as
+    // the break flag says: a release message without the break flag still
+    // assigns.
     {"AssignmentReadsMessageNotFlags", false, true,
-     {{KbdA, VK_RETURN_CODE, 0, WM_KEYUP_, 0}}, KbdA, 0, Player1Done, {}},
+     {Split(KbdA, VK_RETURN_CODE, true, true)}, KbdA, 0, Player1Done, {}},
     {"RoutingReadsFlagsNotMessage", false, true,
-     {ReturnUp(KbdA), {KbdA, 'A', RawKeyBreakFlag, WM_KEYDOWN_, 0}, {KbdA, 'A', 0, WM_KEYUP_, 0}}, KbdA, 0,
+     {ReturnUp(KbdA), Split(KbdA, 'A', false, false), Split(KbdA, 'A', true, true)}, KbdA, 0,
      Player1Done, {{'A', true, false}, {'A', true, true}}},
     {"WithoutPlayer2EveryOtherKeyboardIsPlayer2", false, true,
      {ReturnUp(KbdA), Down(KbdA, 'A'), Down(KbdB, 'A'), Up(KbdB, 'A'), Down(KbdC, 'Q')}, KbdA, 0,
@@ -100,8 +96,8 @@ const std::vector<Scenario> Scenarios = {
     {"ReleaseWhosePressWasIgnoredIsRouted", false, true,
      {Down(KbdA, 'S'), ReturnUp(KbdA), Up(KbdA, 'S')}, KbdA, 0, Player1Done, {{'S', true, false}}},
     {"HeldSideOfShiftAndControlIsPassedOn", false, true,
-     {ReturnUp(KbdA), {KbdA, 17, E0, WM_KEYDOWN_, 0x1D}, {KbdB, 16, 0, WM_KEYDOWN_, 0x36},
-      {KbdB, 16, 0, WM_KEYDOWN_, 0x2A}, Down(KbdA, 17)},
+     {ReturnUp(KbdA), Down(KbdA, 17, KeySide::Right), Down(KbdB, 16, KeySide::Right), Down(KbdB, 16),
+      Down(KbdA, 17)},
      KbdA, 0, Player1Done,
      {{17, true, true, KeySide::Right}, {16, false, true, KeySide::Right}, {16, false, true, KeySide::Left},
       {17, true, true, KeySide::Left}}},
@@ -136,30 +132,94 @@ const std::vector<Scenario> Scenarios = {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Scenario& c, std::ostream* os) { *os << c.Name; }
 
-class RouteRawKeyEventTest : public ::testing::TestWithParam<Scenario> {};
+// Every key the scenarios type is mapped, each player's to a target of its
+// own, so that what is sent names the key and the table it came through.
+RoutingSettings EveryKeyMapped(bool askPlayer2) {
+  RoutingSettings settings;
+  settings.AskPlayer2 = askPlayer2;
+  const uint16_t keys[] = {'A', 'B', 'Q', 'W', 'S', VK_RETURN_CODE, 16, 17, 0x1241};
+  std::size_t slot = 0;
+  for (const uint16_t key : keys) {
+    WriteKeyMapSlot(settings.Player1, slot, key, RecordingSink::TargetFor(key, Player::One));
+    WriteKeyMapSlot(settings.Player2, slot, key, RecordingSink::TargetFor(key, Player::Two));
+    ++slot;
+  }
+  return settings;
+}
 
-TEST_P(RouteRawKeyEventTest, AssignsRoutesAndMovesThePrompt) {
+class RouterTest : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(RouterTest, AssignsRoutesAndMovesThePrompt) {
   const Scenario& s = GetParam();
-  RoutingState state;
-  state.AskPlayer2 = s.AskPlayer2;
-  const bool armedLater = s.ArmAfter != Scenario::NotArmedLater;
-  state.InputArmed = s.Armed && !armedLater;
   RecordingLabels labels;
-  RecordingSender sender;
+  RecordingSink sink;
+  Router router(labels, sink);
+  router.Use(EveryKeyMapped(s.AskPlayer2));
+  const bool armedLater = s.ArmAfter != Scenario::NotArmedLater;
+  // Only what the keys do is compared here; the prompt of the start has its
+  // own test.
+  const auto arm = [&] {
+    router.Arm();
+    labels.Calls.clear();
+  };
+  if (s.Armed && !armedLater) arm();
   for (std::size_t i = 0; i < s.Events.size(); ++i) {
-    if (armedLater && i == s.ArmAfter) state.InputArmed = true;
-    RouteRawKeyEvent(state, s.Events[i], labels, sender);
+    if (armedLater && i == s.ArmAfter) arm();
+    router.Route(s.Events[i]);
   }
 
+  const RoutingState& state = router.State();
   EXPECT_EQ(state.Player1Keyboard, s.Player1);
   EXPECT_EQ(state.Player2Keyboard, s.Player2);
   EXPECT_EQ(state.AskPlayer2, s.AskPlayer2);
   EXPECT_EQ(state.InputArmed, s.Armed);
   EXPECT_EQ(labels.Calls, s.Labels);
-  EXPECT_EQ(sender.Calls, s.Sends);
+  EXPECT_EQ(sink.Calls, s.Sends);
+  for (std::size_t i = 0; i < sink.Calls.size(); ++i) {
+    const SendCall& call = sink.Calls[i];
+    EXPECT_EQ(sink.Targets[i], RecordingSink::TargetFor(call.Key, call.IsPlayer1 ? Player::One : Player::Two)) << i;
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sequences, RouteRawKeyEventTest, ::testing::ValuesIn(Scenarios),
+INSTANTIATE_TEST_SUITE_P(Sequences, RouterTest, ::testing::ValuesIn(Scenarios),
                          [](const auto& info) { return info.param.Name; });
+
+// A key that the player's table does not map, or maps to 0, reaches no sink.
+TEST(Router, SendsOnlyWhatTheTableMaps) {
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router(labels, sink);
+  RoutingSettings settings;
+  WriteKeyMapSlot(settings.Player1, 0, 'A', 0);
+  WriteKeyMapSlot(settings.Player1, 1, 'A', 'C');
+  WriteKeyMapSlot(settings.Player1, 2, 'B', 'D');
+  router.Use(settings);
+  router.Arm();
+  for (const KeyEvent& event : {ReturnUp(KbdA), Down(KbdA, 'A'), Up(KbdA, 'A'), Down(KbdA, 'Z'), Down(KbdA, 'B')})
+    router.Route(event);
+  ASSERT_EQ(sink.Targets, (std::vector<uint16_t>{'D'}));
+  EXPECT_EQ(sink.Calls, (std::vector<SendCall>{{'B', true, true}}));
+}
+
+// The start shows "init"; arming replaces it by the prompt for player 1, and
+// does so again, whatever the phase, should the window be shown anew.
+TEST(Router, StartAndArmingMoveThePrompt) {
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router(labels, sink);
+  router.Use(EveryKeyMapped(false));
+  router.ShowStart();
+  EXPECT_FALSE(router.State().InputArmed);
+  router.Arm();
+  router.Route(ReturnUp(KbdA));
+  router.Arm();
+  EXPECT_TRUE(router.State().InputArmed);
+  EXPECT_EQ(router.State().Player1Keyboard, KbdA);
+  EXPECT_EQ(labels.Calls,
+            (std::vector<LabelCall>{Show(PromptLabel::text0), Hide(PromptLabel::text0), Show(PromptLabel::text1a),
+                                    Show(PromptLabel::text1b), Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
+                                    Show(PromptLabel::text3), Hide(PromptLabel::text0), Show(PromptLabel::text1a),
+                                    Show(PromptLabel::text1b)}));
+}
 
 }  // namespace

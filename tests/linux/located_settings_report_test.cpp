@@ -1,13 +1,11 @@
-#include "refused_text_places.h"
+#include "located_settings_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "key_maps.h"
 #include "load_settings.h"
-#include "routing_state.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -18,11 +16,9 @@ void Record(const std::string& line) { Written.push_back(line); }
 // The lines a start with this settings text writes, and whether it ends.
 std::vector<std::string> ReportLines(const std::string& text, bool* endRequested = nullptr) {
   Written.clear();
-  ClearKeyMaps();
   MemorySettingsFile file(text);
-  RoutingState state;
-  LocatedSettingsReport report("/p/keyforker.ini", FindRefusedTexts(text), Record);
-  LoadSettings(file, state, report);
+  LocatedSettingsReport report("/p/keyforker.ini", Record);
+  LoadSettings(file, report);
   if (endRequested != nullptr) *endRequested = report.EndRequested();
   return Written;
 }
@@ -69,16 +65,5 @@ TEST_P(RefusedTexts, AreReportedWithTheirPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Files, RefusedTexts, ::testing::ValuesIn(PlaceCases),
                          [](const auto& info) { return info.param.Name; });
-
-// Should the search ever read the file unlike the settings reader, a report
-// goes out without a place rather than with another text's place.
-TEST(LocatedSettingsReport, ReportThatDoesNotMatchItsPlaceHasNone) {
-  Written.clear();
-  LocatedSettingsReport report("f.ini", {{"player1", "q", "1", "Cant convert this number: q"}}, Record);
-  report.ReportRefusedText("Cant convert this number: z");
-  report.ReportRefusedText("Cant convert this number: w");
-  EXPECT_EQ(Written, (std::vector<std::string>{"keyforker: f.ini: Cant convert this number: z",
-                                               "keyforker: f.ini: Cant convert this number: w"}));
-}
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "key_sink.h"
+#include "key_writer.h"
+#include "target_holders.h"
+
+// What the router sends, pressed and let go on the program's own keyboard.
+// The kernel drops a press of a key that is down and a release of a key that
+// is up on that keyboard, so each target key is pressed once, repeated while
+// any typed key holds it, and released when the last one lets go. The typed
+// key is the pair of keyboard and evdev code, so that the auto-repeat of one
+// key is no second holder and the two Enter keys are two.
+class UinputKeySink final : public KeySink {
+ public:
+  explicit UinputKeySink(KeyWriter& writer) : writer_(writer) {}
+
+  void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
+
+  // A keyboard went away: its keys will never be released.
+  void ReleaseKeysOf(uint32_t keyboard);
+  // The program ends: nothing may stay down on its keyboard.
+  void ReleaseAllKeys();
+
+ private:
+  static void WriteRelease(void* writer, uint16_t target);
+
+  KeyWriter& writer_;
+  TargetHolders holders_;
+};
