@@ -16,9 +16,9 @@ build="${1:-$root/build/win32}"
 mkdir -p "$build"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
   -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=ON >"$build.figures-configure.log" 2>&1 ||
-  { tail -30 "$build.figures-configure.log"; exit 1; }
+  { tail -n 30 "$build.figures-configure.log"; exit 1; }
 cmake --build "$build" -j 2 --target e2e_figures >"$build.figures-build.log" 2>&1 ||
-  { tail -30 "$build.figures-build.log"; exit 1; }
+  { tail -n 30 "$build.figures-build.log"; exit 1; }
 
 source "$root/scripts/wine-env.sh" "$build"
 if ! can_run_32bit_programs; then

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Prints the Linux program's figures, measured in one boot of the test
-# machine: typed-to-emitted latency beside a bare evdev-to-uinput echo,
-# processor time over 10 idle seconds, and a soak of 10,000 key events with
-# resident memory at its start and end. Figures, not tests: nothing fails
+# machine: typed-to-emitted latency and system calls per key event beside a
+# bare evdev-to-uinput echo, processor time over 10 idle seconds, and a soak
+# of 10,000 key events with resident memory at its start and end. Figures, not tests: nothing fails
 # on a number.
 # Usage: linux_figures.sh [build-dir]   (default build/vm)
 set -uo pipefail
@@ -26,5 +26,5 @@ echo "booting the test machine (log: $log)"
 boot_vm "$build/figures.initrd.gz" "$log" "${KF_VM_TIMEOUT:-600}"
 status=$?
 # The console's first line may begin with the firmware's terminal codes.
-sed -nE 's/^.*((latency|idle|soak)[ :].*)$/\1/p' "$log"
+sed -nE 's/^.*((latency|system calls|idle|soak)[ :].*)$/\1/p' "$log"
 [[ $status -eq 0 ]] && grep -q '^soak: resident' "$log"

@@ -60,7 +60,7 @@ if build_tree "$build/native" -DCMAKE_BUILD_TYPE=Debug -DKF_SANITIZE=ON -DKF_TES
   (cd "$build/native" && ctest -j "$jobs" --output-on-failure) 2>&1 | tee "$build/native.test.log"
   count_ctest "$build/native.test.log" "native unit tests"
 else
-  tail -30 "$build/native.build.log" "$build/native.configure.log" 2>/dev/null
+  tail -n 30 "$build/native.build.log" "$build/native.configure.log" 2>/dev/null
   failed=$((failed + 1)); problems+=("native build failed")
 fi
 
@@ -71,7 +71,7 @@ if build_tree "$build/bench" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_BENC
     "$build/bench/bench/linux_routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^BM_' || true
   fi
 else
-  tail -30 "$build/bench.build.log"; failed=$((failed + 1)); problems+=("benchmark build failed")
+  tail -n 30 "$build/bench.build.log"; failed=$((failed + 1)); problems+=("benchmark build failed")
 fi
 
 if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
@@ -83,7 +83,7 @@ if [[ -f "$root/fuzz/CMakeLists.txt" ]]; then
     bad=$(grep -c '^fuzz_.*: \(FAILED\|not built\)' "$fuzz_log")
     failed=$((failed + bad)); [[ "$bad" -eq 0 ]] || problems+=("fuzzers: $bad failed")
   else
-    tail -30 "$build/fuzz.build.log"; failed=$((failed + 1)); problems+=("fuzz build failed")
+    tail -n 30 "$build/fuzz.build.log"; failed=$((failed + 1)); problems+=("fuzz build failed")
   fi
 fi
 
@@ -115,7 +115,7 @@ if build_tree "$build/win32" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.
     count_ctest "$wine_log" "tests under Wine"
   fi
 else
-  tail -30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null
+  tail -n 30 "$build/win32.build.log" "$build/win32.configure.log" 2>/dev/null
   failed=$((failed + 1)); problems+=("cross build failed")
 fi
 

@@ -137,7 +137,7 @@ build_vm_programs() {  # build_vm_programs <build-dir>
   cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_VM_TESTS=ON \
     >"$dir/configure.log" 2>&1 &&
     cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || {
-      tail -30 "$dir/configure.log" "$dir/build.log"; return 1; }
+      tail -n 30 "$dir/configure.log" "$dir/build.log"; return 1; }
   [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
 }
 

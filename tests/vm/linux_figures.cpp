@@ -1,7 +1,7 @@
 // Figures of the Linux program on the test machine's kernel, printed, not
-// asserted: typed-to-emitted latency beside a bare evdev-to-uinput echo,
-// processor time over idle seconds, and a soak of 10,000 key events with
-// its resident memory.
+// asserted: typed-to-emitted latency and the system calls per key event
+// beside a bare evdev-to-uinput echo, processor time over idle seconds, and
+// a soak of 10,000 key events with its resident memory.
 // Usage: linux_figures PROGRAM ECHO
 #include <linux/input-event-codes.h>
 #include <signal.h>
@@ -19,6 +19,7 @@
 
 #include "key_recorder.h"
 #include "program_run.h"
+#include "system_call_count.h"
 #include "virtual_keyboard.h"
 
 using namespace std::chrono_literals;
@@ -149,6 +150,43 @@ void Latency(const std::string& program, const std::string& echo) {
   std::printf("latency events that never came: %d\n", missing);
 }
 
+// Each key event typed wakes the reader; what it does until it sleeps again
+// is counted, for as many events as are typed.
+void SystemCallsPerKeyEvent(const char* name, pid_t pid, VirtualKeyboard& keyboard, KeyRecorder& output) {
+  constexpr int Events = 200;
+  int missing = 0;
+  const long calls = CountSystemCalls(pid, [&] {
+    for (int i = 0; i < Events; ++i) {
+      keyboard.Send(KEY_W, i % 2 == 0 ? 1 : 0);
+      if (!output.Next(2s)) ++missing;
+      usleep(5000);
+    }
+  });
+  if (calls < 0) {
+    std::printf("system calls %s: cannot trace it\n", name);
+    return;
+  }
+  std::printf("system calls %s: %.2f per key event (%ld for %d events, %d never came)\n", name,
+              static_cast<double>(calls) / Events, calls, Events, missing);
+}
+
+void SystemCalls(const std::string& program, const std::string& echo) {
+  VirtualKeyboard player1("Test keyboard 1");
+  VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
+  Keyforker k;
+  if (!StartKeyforker(program, k, player1)) return;
+  ProgramRun echoRun(echo, {echoed.Node()});
+  KeyRecorder echoOutput;
+  if (!echoOutput.Open("Evdev echo", 3s)) {
+    std::fprintf(stderr, "the echo did not start\n");
+    return;
+  }
+  SystemCallsPerKeyEvent("keyforker", k.run->Pid(), player1, k.output);
+  SystemCallsPerKeyEvent("evdev_echo", echoRun.Pid(), echoed, echoOutput);
+  Stop(echoRun);
+  Stop(*k.run);
+}
+
 void IdleAndSoak(const std::string& program) {
   VirtualKeyboard player1("Test keyboard 1"), player2("Test keyboard 2"), spare("Test keyboard 3");
   Keyforker k;
@@ -199,6 +237,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   Latency(argv[1], argv[2]);
+  SystemCalls(argv[1], argv[2]);
   IdleAndSoak(argv[1]);
   return 0;
 }
