@@ -14,6 +14,7 @@ class NullSink final : public KeySink {
   void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override {
     benchmark::DoNotOptimize(typed.VirtualKey + static_cast<int>(player) + target);
   }
+  void ReleaseKeysOf(uint32_t) override {}
 };
 
 class NullLabels final : public PromptLabels {

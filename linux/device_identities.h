@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "keyboard_identity.h"
+
 // Which device nodes are open as keyboards, and the id of each. A device is
 // known by its device number, so that a node reached by another name, or a
 // second notice of the same node, is not opened twice, and the program's own
@@ -15,12 +17,22 @@ class DeviceIdentities {
 
   bool ShouldOpen(dev_t node) const;
   // The id of a node just opened: 1, 2, 3 and on, never given twice in a
-  // run, so that a keyboard plugged in again is a new keyboard.
-  uint32_t Admit(dev_t node);
+  // run, so that a keyboard plugged in again is a new keyboard; but for a
+  // keyboard remembered as gone, which gets its old id back (`back` says
+  // so).
+  uint32_t Admit(dev_t node, const KeyboardIdentity& identity, bool& back);
   void Forget(dev_t node);
+  // A player's keyboard went away: should it come back, it is the same.
+  void RememberGone(uint32_t id, KeyboardIdentity identity);
 
  private:
+  struct Gone {
+    uint32_t Id;
+    KeyboardIdentity Identity;
+  };
+
   dev_t own_;
   std::vector<dev_t> open_;
+  std::vector<Gone> gone_;
   uint32_t lastId_ = 0;
 };

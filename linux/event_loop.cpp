@@ -75,11 +75,13 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
   const InputKeyboard::OpenResult result =
       InputKeyboard::Open(std::string(InputFolder) + "/" + name, wanted, &identities_, keyboard);
   if (result != InputKeyboard::OpenResult::Opened) return result;
-  keyboard->SetId(identities_.Admit(keyboard->Node()));
+  bool back = false;
+  keyboard->SetId(identities_.Admit(keyboard->Node(), keyboard->Identity(), back));
   if (!Watch(keyboard->Fd(), Source::Keyboard, keyboard->Id())) {
     identities_.Forget(keyboard->Node());
     return InputKeyboard::OpenResult::Failed;
   }
+  if (back) Tell(router_.KeyboardBack(keyboard->Id()), "is back.");
   keyboards_.push_back(std::move(keyboard));
   return result;
 }
@@ -129,6 +131,12 @@ void EventLoop::Run() {
   sink_.ReleaseAllKeys();
 }
 
+void EventLoop::Tell(Router::Players players, const char* what) {
+  // Which player, never which key.
+  if (players.One) notices_.WriteLine(std::string("Player 1's keyboard ") + what);
+  if (players.Two) notices_.WriteLine(std::string("Player 2's keyboard ") + what);
+}
+
 void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
   // A keyboard removed earlier in this round may still have a notice in it.
   for (std::size_t index = 0; index < keyboards_.size(); ++index) {
@@ -141,7 +149,11 @@ void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
 
 void EventLoop::Remove(std::size_t index) {
   InputKeyboard& keyboard = *keyboards_[index];
-  sink_.ReleaseKeysOf(keyboard.Id());
+  const Router::Players lost = router_.KeyboardGone(keyboard.Id());
+  if (lost.Any()) {
+    identities_.RememberGone(keyboard.Id(), keyboard.Identity());
+    Tell(lost, "went away.");
+  }
   ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, keyboard.Fd(), nullptr);
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));

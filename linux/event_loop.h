@@ -10,9 +10,10 @@
 #include "device_identities.h"
 #include "device_watch.h"
 #include "input_keyboard.h"
+#include "line_sink.h"
+#include "router.h"
 #include "unique_fd.h"
 
-class Router;
 class UinputKeySink;
 
 // The one thread of the program: waits for key events of every keyboard,
@@ -21,8 +22,9 @@ class UinputKeySink;
 // between: nothing is polled.
 class EventLoop {
  public:
-  EventLoop(Router& router, UinputKeySink& sink, dev_t ownKeyboard)
-      : router_(router), sink_(sink), identities_(ownKeyboard) {}
+  // `notices` gets a line when a player's keyboard goes away or comes back.
+  EventLoop(Router& router, UinputKeySink& sink, LineSink& notices, dev_t ownKeyboard)
+      : router_(router), sink_(sink), notices_(notices), identities_(ownKeyboard) {}
 
   // Watches /dev/input and opens every keyboard in it. `signals` is a
   // signalfd for the signals that end the program. False, with the one
@@ -41,9 +43,11 @@ class EventLoop {
   void ScanFolder(int& denied);
   void OnKeyboardReady(uint32_t id, uint32_t events);
   void Remove(std::size_t index);
+  void Tell(Router::Players players, const char* what);
 
   Router& router_;
   UinputKeySink& sink_;
+  LineSink& notices_;
   DeviceIdentities identities_;
   UniqueFd epoll_;
   UniqueFd startTimer_;

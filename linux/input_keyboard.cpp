@@ -37,6 +37,17 @@ InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*sh
   return OpenResult::Opened;
 }
 
+KeyboardIdentity InputKeyboard::Identity() const {
+  KeyboardIdentity identity;
+  identity.Bus = static_cast<uint16_t>(libevdev_get_id_bustype(device_));
+  identity.Vendor = static_cast<uint16_t>(libevdev_get_id_vendor(device_));
+  identity.Product = static_cast<uint16_t>(libevdev_get_id_product(device_));
+  identity.Version = static_cast<uint16_t>(libevdev_get_id_version(device_));
+  if (const char* phys = libevdev_get_phys(device_)) identity.Phys = phys;
+  if (const char* uniq = libevdev_get_uniq(device_)) identity.Uniq = uniq;
+  return identity;
+}
+
 void InputKeyboard::Route(Router& router, uint16_t code, int32_t value) {
   KeyEvent event;
   if (ToKeyEvent(id_, code, value, event)) router.Route(event);

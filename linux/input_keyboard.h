@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "keyboard_identity.h"
 #include "unique_fd.h"
 
 struct libevdev;
@@ -35,6 +36,7 @@ class InputKeyboard {
   int Fd() const { return fd_.Get(); }
   dev_t Node() const { return node_; }
   uint32_t Id() const { return id_; }
+  KeyboardIdentity Identity() const;
   void SetId(uint32_t id) { id_ = id; }
 
   // Hands the key events waiting on the device to the router. False when

@@ -134,7 +134,7 @@ int main(int argc, char* argv[]) {
   UinputKeySink sink(keyboard);
   Router router(prompt, sink);
   router.Use(routingSettings);
-  EventLoop loop(router, sink, keyboard.Node());
+  EventLoop loop(router, sink, Out, keyboard.Node());
   std::string problem;
   if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
   loop.Run();

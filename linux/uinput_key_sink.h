@@ -17,9 +17,8 @@ class UinputKeySink final : public KeySink {
   explicit UinputKeySink(KeyWriter& writer) : writer_(writer) {}
 
   void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
+  void ReleaseKeysOf(uint32_t keyboard) override;
 
-  // A keyboard went away: its keys will never be released.
-  void ReleaseKeysOf(uint32_t keyboard);
   // The program ends: nothing may stay down on its keyboard.
   void ReleaseAllKeys();
 

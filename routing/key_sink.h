@@ -14,6 +14,9 @@ class KeySink {
   // `typed` went down (typed.Pressed) or up on `player`'s keyboard, and the
   // player's table names `target` (never 0) for it.
   virtual void SendTarget(const KeyEvent& typed, Player player, uint16_t target) = 0;
+  // What `keyboard` holds down through the sink goes up now: the keyboard
+  // went away, or changed hands.
+  virtual void ReleaseKeysOf(uint32_t keyboard) = 0;
 
  protected:
   ~KeySink() = default;

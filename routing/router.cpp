@@ -34,6 +34,68 @@ void Router::AssignPlayer2(uint32_t keyboard) {
   labels_.ShowLabel(PromptLabel::text3);
 }
 
+Router::Players Router::KeyboardGone(uint32_t keyboard) {
+  sink_.ReleaseKeysOf(keyboard);
+  Players lost;
+  if (keyboard == 0) return lost;
+  lost.One = keyboard == state_.Player1Keyboard && !state_.Player1Lost;
+  lost.Two = keyboard == state_.Player2Keyboard && !state_.Player2Lost;
+  if (!lost.Any()) return lost;
+  state_.Player1Lost = state_.Player1Lost || lost.One;
+  state_.Player2Lost = state_.Player2Lost || lost.Two;
+  ShowPrompt();
+  return lost;
+}
+
+Router::Players Router::KeyboardBack(uint32_t keyboard) {
+  Players back;
+  if (keyboard == 0) return back;
+  back.One = state_.Player1Lost && keyboard == state_.Player1Keyboard;
+  back.Two = state_.Player2Lost && keyboard == state_.Player2Keyboard;
+  if (!back.Any()) return back;
+  state_.Player1Lost = state_.Player1Lost && !back.One;
+  state_.Player2Lost = state_.Player2Lost && !back.Two;
+  ShowPrompt();
+  return back;
+}
+
+bool Router::Reclaim(const KeyEvent& event) {
+  const bool ofPlayer1 = event.Keyboard == state_.Player1Keyboard && !state_.Player1Lost;
+  const bool ofPlayer2 = event.Keyboard == state_.Player2Keyboard && !state_.Player2Lost;
+  if (ofPlayer1 || ofPlayer2) return false;
+  if (state_.Player1Lost) {
+    state_.Player1Keyboard = event.Keyboard;
+    state_.Player1Lost = false;
+  } else if (state_.Player2Lost) {
+    state_.Player2Keyboard = event.Keyboard;
+    state_.Player2Lost = false;
+  } else {
+    return false;
+  }
+  // Without player 2's own keyboard, this one played as player 2 until now:
+  // what it holds that way must not stay down.
+  sink_.ReleaseKeysOf(event.Keyboard);
+  ShowPrompt();
+  return true;
+}
+
+void Router::ShowPrompt() {
+  // Only a keyboard that comes and goes leads here; the start walks the
+  // prompts on its own, one label at a time.
+  const bool askPlayer1 = state_.Player1Lost;
+  const bool askPlayer2 = !askPlayer1 && state_.AskPlayer2 && (state_.Player2Lost || state_.Player2Keyboard == 0);
+  const bool playing = !askPlayer1 && !askPlayer2;
+  const struct {
+    PromptLabel Label;
+    bool Shown;
+  } labels[] = {{PromptLabel::text1a, askPlayer1}, {PromptLabel::text1b, askPlayer1}, {PromptLabel::text2a, askPlayer2},
+                {PromptLabel::text2b, askPlayer2}, {PromptLabel::text3, playing}};
+  for (const auto& label : labels)
+    if (!label.Shown) labels_.HideLabel(label.Label);
+  for (const auto& label : labels)
+    if (label.Shown) labels_.ShowLabel(label.Label);
+}
+
 void Router::Route(const KeyEvent& event) {
   if (!state_.InputArmed) return;
 
@@ -45,6 +107,8 @@ void Router::Route(const KeyEvent& event) {
       AssignPlayer1(event.Keyboard);
       return;
     }
+    // A player whose keyboard went away is asked first.
+    if (Reclaim(event)) return;
     if (state_.Player2Keyboard == 0 && state_.AskPlayer2) {
       AssignPlayer2(event.Keyboard);
       return;
@@ -56,10 +120,10 @@ void Router::Route(const KeyEvent& event) {
 
   Player player;
   const PlayerKeyMap* table;
-  if (event.Keyboard == state_.Player1Keyboard) {
+  if (event.Keyboard == state_.Player1Keyboard && !state_.Player1Lost) {
     player = Player::One;
     table = &player1_;
-  } else if (!state_.AskPlayer2 || event.Keyboard == state_.Player2Keyboard) {
+  } else if (!state_.AskPlayer2 || (event.Keyboard == state_.Player2Keyboard && !state_.Player2Lost)) {
     player = Player::Two;
     table = &player2_;
   } else {

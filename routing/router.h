@@ -32,11 +32,27 @@ class Router {
   // through a player's table, or is ignored.
   void Route(const KeyEvent& event);
 
+  // Which players a change of keyboards concerned.
+  struct Players {
+    bool One = false;
+    bool Two = false;
+    bool Any() const { return One || Two; }
+  };
+
+  // Keyboard `keyboard` went away: what it held is let go, and a player
+  // whose keyboard it was is asked for one again, while the other plays on.
+  Players KeyboardGone(uint32_t keyboard);
+  // A keyboard that went away is back under its old id: its players have it
+  // again.
+  Players KeyboardBack(uint32_t keyboard);
+
   const RoutingState& State() const { return state_; }
 
  private:
   void AssignPlayer1(uint32_t keyboard);
   void AssignPlayer2(uint32_t keyboard);
+  bool Reclaim(const KeyEvent& event);
+  void ShowPrompt();
 
   PromptLabels& labels_;
   KeySink& sink_;

@@ -78,11 +78,20 @@ const dev_t Own = makedev(13, 70);
 const dev_t First = makedev(13, 64);
 const dev_t Second = makedev(13, 65);
 
+// Admits a node of a keyboard that tells no place and no serial: one that
+// is never taken for another.
+uint32_t AdmitNew(DeviceIdentities& identities, dev_t node) {
+  bool back = true;
+  const uint32_t id = identities.Admit(node, KeyboardIdentity{}, back);
+  EXPECT_FALSE(back) << node;
+  return id;
+}
+
 TEST(DeviceIdentities, NeverOpensItsOwnKeyboardOrOneOpenAlready) {
   DeviceIdentities identities(Own);
   EXPECT_FALSE(identities.ShouldOpen(Own));
   EXPECT_TRUE(identities.ShouldOpen(First));
-  identities.Admit(First);
+  AdmitNew(identities, First);
   EXPECT_FALSE(identities.ShouldOpen(First));
   EXPECT_TRUE(identities.ShouldOpen(Second));
   identities.Forget(First);
@@ -94,13 +103,53 @@ TEST(DeviceIdentities, NeverOpensItsOwnKeyboardOrOneOpenAlready) {
 // keyboard: no id is 0 (no keyboard to the routing) and none comes twice.
 TEST(DeviceIdentities, IdsStartAtOneAndAreNeverGivenTwice) {
   DeviceIdentities identities(Own);
-  EXPECT_EQ(identities.Admit(First), 1u);
-  EXPECT_EQ(identities.Admit(Second), 2u);
+  EXPECT_EQ(AdmitNew(identities, First), 1u);
+  EXPECT_EQ(AdmitNew(identities, Second), 2u);
   identities.Forget(First);
-  EXPECT_EQ(identities.Admit(First), 3u);
+  EXPECT_EQ(AdmitNew(identities, First), 3u);
   identities.Forget(Second);
   identities.Forget(First);
-  EXPECT_EQ(identities.Admit(Second), 4u);
+  EXPECT_EQ(AdmitNew(identities, Second), 4u);
+}
+
+KeyboardIdentity Usb(const char* phys, const char* uniq = "") { return {3, 0x046D, 0xC31C, 0x0110, phys, uniq}; }
+
+// A player's keyboard that went away gets its id back once, when the same
+// keyboard comes; any other keyboard is new.
+TEST(DeviceIdentities, APlayersKeyboardThatComesBackHasItsOldId) {
+  DeviceIdentities identities(Own);
+  bool back = false;
+  const uint32_t player = identities.Admit(First, Usb("usb-1/input0"), back);
+  identities.Forget(First);
+  identities.RememberGone(player, Usb("usb-1/input0"));
+  EXPECT_EQ(identities.Admit(Second, Usb("usb-2/input0"), back), 2u);
+  EXPECT_FALSE(back);
+  EXPECT_EQ(identities.Admit(First, Usb("usb-1/input0"), back), player);
+  EXPECT_TRUE(back);
+  identities.Forget(First);
+  EXPECT_EQ(identities.Admit(First, Usb("usb-1/input0"), back), 3u);
+  EXPECT_FALSE(back);
+}
+
+TEST(KeyboardIdentity, TheSameKeyboardComesBack) {
+  const struct {
+    const char* Name;
+    KeyboardIdentity Gone, Come;
+    bool Same;
+  } cases[] = {
+      {"SamePortAndIds", Usb("usb-1/input0"), Usb("usb-1/input0"), true},
+      {"OtherPort", Usb("usb-1/input0"), Usb("usb-2/input0"), false},
+      {"OtherProduct", Usb("usb-1/input0"), {3, 0x046D, 0xC31D, 0x0110, "usb-1/input0", ""}, false},
+      {"OtherVersion", Usb("usb-1/input0"), {3, 0x046D, 0xC31C, 0x0111, "usb-1/input0", ""}, false},
+      {"OtherBus", Usb("usb-1/input0"), {5, 0x046D, 0xC31C, 0x0110, "usb-1/input0", ""}, false},
+      // Wireless keyboards on one adapter share its place; the address tells.
+      {"SameSerialOnOneAdapter", Usb("aa:bb", "11:22"), Usb("aa:bb", "11:22"), true},
+      {"OtherSerialOnOneAdapter", Usb("aa:bb", "11:22"), Usb("aa:bb", "33:44"), false},
+      {"SameSerialOnAnotherAdapter", Usb("aa:bb", "11:22"), Usb("cc:dd", "11:22"), true},
+      {"SerialOnOneSideOnly", Usb("usb-1/input0", "11:22"), Usb("usb-1/input0"), false},
+      {"NeitherPlaceNorSerial", Usb(""), Usb(""), false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsSameKeyboard(c.Gone, c.Come), c.Same) << c.Name;
 }
 
 TEST(DeviceWatch, EventNodeNames) {

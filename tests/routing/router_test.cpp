@@ -222,4 +222,117 @@ TEST(Router, StartAndArmingMoveThePrompt) {
                                     Show(PromptLabel::text1b)}));
 }
 
+
+// A keyboard that goes away and comes back, or another that takes its place.
+struct ReturnStep {
+  enum Kind { Key, Gone, Back } What;
+  KeyEvent Event;  // for Key; Event.Keyboard for Gone and Back
+};
+ReturnStep K(const KeyEvent& event) { return {ReturnStep::Key, event}; }
+ReturnStep Gone(uint32_t keyboard) { return {ReturnStep::Gone, {keyboard, 0, false, false, KeySide::Left, 0}}; }
+ReturnStep Back(uint32_t keyboard) { return {ReturnStep::Back, {keyboard, 0, false, false, KeySide::Left, 0}}; }
+
+struct ReturnScenario {
+  std::string Name;
+  bool AskPlayer2;
+  std::vector<ReturnStep> Steps;  // after the claims: KbdA for player 1 (and KbdB for player 2)
+  uint32_t Player1, Player2;
+  bool Player1Lost, Player2Lost;
+  std::vector<LabelCall> Labels;  // after the claims
+  std::vector<SendCall> Sends;
+  std::vector<uint32_t> Released;
+  uint32_t Player2Claims = KbdB;  // the keyboard player 2 claimed at the start
+};
+
+void PrintTo(const ReturnScenario& c, std::ostream* os) { *os << c.Name; }
+
+const std::vector<LabelCall> AskPlayer1Again = {Hide(PromptLabel::text2a), Hide(PromptLabel::text2b),
+                                                Hide(PromptLabel::text3), Show(PromptLabel::text1a),
+                                                Show(PromptLabel::text1b)};
+const std::vector<LabelCall> AskPlayer2Again = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
+                                                Hide(PromptLabel::text3), Show(PromptLabel::text2a),
+                                                Show(PromptLabel::text2b)};
+const std::vector<LabelCall> PlayingAgain = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
+                                             Hide(PromptLabel::text2a), Hide(PromptLabel::text2b),
+                                             Show(PromptLabel::text3)};
+
+const std::vector<ReturnScenario> ReturnScenarios = {
+    {"Player1sKeyboardComesBack", true,
+     {Gone(KbdA), K(Down(KbdB, 'A')), Back(KbdA), K(Down(KbdA, 'A'))}, KbdA, KbdB, false, false,
+     Concat(AskPlayer1Again, PlayingAgain), {{'A', false, true}, {'A', true, true}}, {KbdA}},
+    {"AnotherKeyboardClaimsPlayer1ByReturn", true,
+     {Gone(KbdA), K(ReturnDown(KbdC)), K(ReturnUp(KbdC)), K(Down(KbdC, 'A'))}, KbdC, KbdB, false, false,
+     Concat(AskPlayer1Again, PlayingAgain), {{'A', true, true}}, {KbdA, KbdC}},
+    // The other player's keyboard is theirs: its RETURN is routed, not a claim.
+    {"TheOtherPlayersReturnClaimsNothing", true,
+     {Gone(KbdA), K(ReturnUp(KbdB))}, KbdA, KbdB, true, false, AskPlayer1Again,
+     {{VK_RETURN_CODE, false, false}}, {KbdA}},
+    {"Player2sKeyboardComesBack", true,
+     {Gone(KbdB), K(Down(KbdA, 'A')), Back(KbdB)}, KbdA, KbdB, false, false,
+     Concat(AskPlayer2Again, PlayingAgain), {{'A', true, true}}, {KbdB}},
+    // Without player 2's own keyboard, every other keyboard plays as player 2
+    // meanwhile; the one that claims player 1 lets go what it held that way.
+    {"WithoutAskPlayer2OthersPlayOnAsPlayer2", false,
+     {Gone(KbdA), K(Down(KbdC, 'A')), K(ReturnDown(KbdC)), K(ReturnUp(KbdC)), K(Down(KbdC, 'A'))}, KbdC, 0,
+     false, false, Concat(AskPlayer1Again, PlayingAgain),
+     {{'A', false, true}, {VK_RETURN_CODE, false, true}, {'A', true, true}}, {KbdA, KbdC}},
+    // A keyboard that was never a player's stays no one's, gone or back.
+    {"ANonPlayersKeyboardChangesNothing", true,
+     {Gone(KbdC), Back(KbdC), K(Down(KbdC, 'A'))}, KbdA, KbdB, false, false, {}, {}, {KbdC}},
+    {"OneKeyboardForBothPlayersAsksBoth", true,
+     {Gone(KbdA)}, KbdA, KbdA, true, true, AskPlayer1Again, {}, {KbdA}, KbdA},
+    {"BothGoneAreAskedInTurn", true,
+     {Gone(KbdA), Gone(KbdB), K(ReturnUp(KbdC)), K(ReturnUp(KbdB))}, KbdC, KbdB, false, false,
+     Concat(Concat(AskPlayer1Again, AskPlayer1Again), Concat(AskPlayer2Again, PlayingAgain)), {}, {KbdA, KbdB, KbdC, KbdB}},
+};
+
+class KeyboardsThatComeBack : public ::testing::TestWithParam<ReturnScenario> {};
+
+TEST_P(KeyboardsThatComeBack, GiveTheirPlayerBackOrLetAnotherClaimIt) {
+  const ReturnScenario& s = GetParam();
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router(labels, sink);
+  router.Use(EveryKeyMapped(s.AskPlayer2));
+  router.Arm();
+  router.Route(ReturnUp(KbdA));
+  if (s.AskPlayer2) router.Route(ReturnUp(s.Player2Claims));
+  labels.Calls.clear();
+  for (const ReturnStep& step : s.Steps) {
+    switch (step.What) {
+      case ReturnStep::Key: router.Route(step.Event); break;
+      case ReturnStep::Gone: router.KeyboardGone(step.Event.Keyboard); break;
+      case ReturnStep::Back: router.KeyboardBack(step.Event.Keyboard); break;
+    }
+  }
+  const RoutingState& state = router.State();
+  EXPECT_EQ(state.Player1Keyboard, s.Player1);
+  EXPECT_EQ(state.Player2Keyboard, s.Player2);
+  EXPECT_EQ(state.Player1Lost, s.Player1Lost);
+  EXPECT_EQ(state.Player2Lost, s.Player2Lost);
+  EXPECT_EQ(labels.Calls, s.Labels);
+  EXPECT_EQ(sink.Calls, s.Sends);
+  EXPECT_EQ(sink.Released, s.Released);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, KeyboardsThatComeBack, ::testing::ValuesIn(ReturnScenarios),
+                         [](const auto& info) { return info.param.Name; });
+
+TEST(Router, TellsWhichPlayersAKeyboardConcerned) {
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router(labels, sink);
+  router.Use(EveryKeyMapped(true));
+  router.Arm();
+  router.Route(ReturnUp(KbdA));
+  router.Route(ReturnUp(KbdA));
+  const Router::Players gone = router.KeyboardGone(KbdA);
+  EXPECT_TRUE(gone.One && gone.Two);
+  EXPECT_FALSE(router.KeyboardGone(KbdA).Any());
+  EXPECT_FALSE(router.KeyboardBack(KbdB).Any());
+  const Router::Players back = router.KeyboardBack(KbdA);
+  EXPECT_TRUE(back.One && back.Two);
+  EXPECT_FALSE(router.KeyboardGone(KbdC).Any());
+}
+
 }  // namespace

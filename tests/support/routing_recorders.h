@@ -70,6 +70,8 @@ class RecordingSink final : public KeySink {
     Calls.push_back({typed.VirtualKey, player == Player::One, typed.Pressed, typed.Side});
     Targets.push_back(target);
   }
+  void ReleaseKeysOf(uint32_t keyboard) override { Released.push_back(keyboard); }
   std::vector<SendCall> Calls;
   std::vector<uint16_t> Targets;
+  std::vector<uint32_t> Released;  // keyboards whose keys were let go
 };
