@@ -81,7 +81,10 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
     identities_.Forget(keyboard->Node());
     return InputKeyboard::OpenResult::Failed;
   }
-  if (back) Tell(router_.KeyboardBack(keyboard->Id()), "is back.");
+  if (back) {
+    Tell(router_.AwaitingBack(keyboard->Id()), "is back.");
+    router_.KeyboardBack(keyboard->Id());
+  }
   keyboards_.push_back(std::move(keyboard));
   return result;
 }
@@ -149,11 +152,12 @@ void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
 
 void EventLoop::Remove(std::size_t index) {
   InputKeyboard& keyboard = *keyboards_[index];
-  const Router::Players lost = router_.KeyboardGone(keyboard.Id());
+  const Router::Players lost = router_.PlayingOn(keyboard.Id());
   if (lost.Any()) {
     identities_.RememberGone(keyboard.Id(), keyboard.Identity());
     Tell(lost, "went away.");
   }
+  router_.KeyboardGone(keyboard.Id());
   ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, keyboard.Fd(), nullptr);
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -34,12 +34,23 @@ void Router::AssignPlayer2(uint32_t keyboard) {
   labels_.ShowLabel(PromptLabel::text3);
 }
 
+Router::Players Router::PlayingOn(uint32_t keyboard) const {
+  Players players;
+  players.One = keyboard != 0 && keyboard == state_.Player1Keyboard && !state_.Player1Lost;
+  players.Two = keyboard != 0 && keyboard == state_.Player2Keyboard && !state_.Player2Lost;
+  return players;
+}
+
+Router::Players Router::AwaitingBack(uint32_t keyboard) const {
+  Players players;
+  players.One = keyboard != 0 && keyboard == state_.Player1Keyboard && state_.Player1Lost;
+  players.Two = keyboard != 0 && keyboard == state_.Player2Keyboard && state_.Player2Lost;
+  return players;
+}
+
 Router::Players Router::KeyboardGone(uint32_t keyboard) {
   sink_.ReleaseKeysOf(keyboard);
-  Players lost;
-  if (keyboard == 0) return lost;
-  lost.One = keyboard == state_.Player1Keyboard && !state_.Player1Lost;
-  lost.Two = keyboard == state_.Player2Keyboard && !state_.Player2Lost;
+  const Players lost = PlayingOn(keyboard);
   if (!lost.Any()) return lost;
   state_.Player1Lost = state_.Player1Lost || lost.One;
   state_.Player2Lost = state_.Player2Lost || lost.Two;
@@ -48,10 +59,7 @@ Router::Players Router::KeyboardGone(uint32_t keyboard) {
 }
 
 Router::Players Router::KeyboardBack(uint32_t keyboard) {
-  Players back;
-  if (keyboard == 0) return back;
-  back.One = state_.Player1Lost && keyboard == state_.Player1Keyboard;
-  back.Two = state_.Player2Lost && keyboard == state_.Player2Keyboard;
+  const Players back = AwaitingBack(keyboard);
   if (!back.Any()) return back;
   state_.Player1Lost = state_.Player1Lost && !back.One;
   state_.Player2Lost = state_.Player2Lost && !back.Two;
@@ -60,9 +68,7 @@ Router::Players Router::KeyboardBack(uint32_t keyboard) {
 }
 
 bool Router::Reclaim(const KeyEvent& event) {
-  const bool ofPlayer1 = event.Keyboard == state_.Player1Keyboard && !state_.Player1Lost;
-  const bool ofPlayer2 = event.Keyboard == state_.Player2Keyboard && !state_.Player2Lost;
-  if (ofPlayer1 || ofPlayer2) return false;
+  if (PlayingOn(event.Keyboard).Any()) return false;
   if (state_.Player1Lost) {
     state_.Player1Keyboard = event.Keyboard;
     state_.Player1Lost = false;

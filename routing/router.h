@@ -39,6 +39,11 @@ class Router {
     bool Any() const { return One || Two; }
   };
 
+  // The players who play on `keyboard` now.
+  Players PlayingOn(uint32_t keyboard) const;
+  // The players whose keyboard `keyboard` was until it went away.
+  Players AwaitingBack(uint32_t keyboard) const;
+
   // Keyboard `keyboard` went away: what it held is let go, and a player
   // whose keyboard it was is asked for one again, while the other plays on.
   Players KeyboardGone(uint32_t keyboard);

@@ -96,11 +96,12 @@ const std::vector<std::string>& ProgramRun::ErrLines() {
   return errLines_;
 }
 
-bool ProgramRun::WaitForLine(const std::string& line, std::chrono::milliseconds timeout) {
+bool ProgramRun::WaitForLine(const std::string& line, std::chrono::milliseconds timeout, std::size_t times) {
   const auto deadline = Clock::now() + timeout;
+  const auto seen = [&] { return static_cast<std::size_t>(std::count(outLines_.begin(), outLines_.end(), line)) >= times; };
   for (;;) {
     Pump(0);
-    if (std::find(outLines_.begin(), outLines_.end(), line) != outLines_.end()) return true;
+    if (seen()) return true;
     if (Clock::now() >= deadline || exit_) return false;
     Pump(std::min(MillisecondsLeft(deadline), 20));
     if (!exit_) {
@@ -108,7 +109,7 @@ bool ProgramRun::WaitForLine(const std::string& line, std::chrono::milliseconds 
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         Pump(0);
-        return std::find(outLines_.begin(), outLines_.end(), line) != outLines_.end();
+        return seen();
       }
     }
   }

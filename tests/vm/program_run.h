@@ -27,8 +27,8 @@ class ProgramRun {
   pid_t Pid() const { return pid_; }
 
   // Waits for a whole line of standard output equal to `line`, counting
-  // from the start of the run.
-  bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout);
+  // from the start of the run, until it has come `times` times.
+  bool WaitForLine(const std::string& line, std::chrono::milliseconds timeout, std::size_t times = 1);
   // Every line of each stream read so far (after a wait or the exit, all).
   const std::vector<std::string>& OutLines();
   const std::vector<std::string>& ErrLines();

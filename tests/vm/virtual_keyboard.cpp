@@ -32,7 +32,7 @@ std::string EventNodeOf(const std::string& sysname) {
 
 }  // namespace
 
-VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys) {
+VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys, const std::string& phys) {
   fd_ = open("/dev/uinput", O_WRONLY | O_CLOEXEC);
   Check(fd_ >= 0, "open /dev/uinput");
   Check(ioctl(fd_, UI_SET_EVBIT, EV_KEY) == 0, "UI_SET_EVBIT");
@@ -42,6 +42,7 @@ VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys) {
     if (keys == Keys::NoReturn && (code == KEY_ENTER || code == KEY_KPENTER)) continue;
     Check(ioctl(fd_, UI_SET_KEYBIT, code) == 0, "UI_SET_KEYBIT");
   }
+  if (!phys.empty()) Check(ioctl(fd_, UI_SET_PHYS, phys.c_str()) == 0, "UI_SET_PHYS");
   uinput_setup setup{};
   setup.id.bustype = BUS_USB;
   setup.id.vendor = 0x1d6b;

@@ -11,7 +11,10 @@ class VirtualKeyboard {
   // Without RETURN the device is a keypad of letters, which the program
   // does not take for a keyboard and never opens.
   enum class Keys { Full, NoReturn };
-  explicit VirtualKeyboard(const std::string& name, Keys keys = Keys::Full);
+  // `phys` is the place it says it is plugged into, as a USB keyboard's
+  // "usb-0000:00:14.0-2/input0"; by it the program knows a keyboard that
+  // comes back.
+  explicit VirtualKeyboard(const std::string& name, Keys keys = Keys::Full, const std::string& phys = "");
   ~VirtualKeyboard();
   VirtualKeyboard(const VirtualKeyboard&) = delete;
   VirtualKeyboard& operator=(const VirtualKeyboard&) = delete;
