@@ -14,9 +14,11 @@ build="${1:-$root/build/win32}"
 
 "$root/scripts/install-deps.sh" test
 mkdir -p "$build"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=ON >"$build.figures-configure.log" 2>&1 ||
-  { tail -n 30 "$build.figures-configure.log"; exit 1; }
+# The tree test.sh builds, as it configured it; a missing one as that.
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  cmake -S "$root" --preset win32-suite -B "$build" >"$build.figures-configure.log" 2>&1 ||
+    { tail -n 30 "$build.figures-configure.log"; exit 1; }
+fi
 cmake --build "$build" -j 2 --target e2e_figures >"$build.figures-build.log" 2>&1 ||
   { tail -n 30 "$build.figures-build.log"; exit 1; }
 

@@ -4,11 +4,11 @@
 # bare evdev-to-uinput echo, processor time over 10 idle seconds, and a soak
 # of 10,000 key events with resident memory at its start and end. Figures, not tests: nothing fails
 # on a number.
-# Usage: linux_figures.sh [build-dir]   (default build/vm)
+# Usage: linux_figures.sh [build-dir]   (default build/release)
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/vm}"
+build="${1:-$root/build/release}"
 source "$root/scripts/vm-env.sh"
 
 fetch_vm_kernel || exit 1

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target of a build for a given time, on a copy of its
-# seed corpus, and fails when one of them finds a crash, a hang or a leak.
-# Builds nothing: configure and build the targets first, e.g.
-#   CXX=clang++ CC=clang cmake -S . -B build-fuzz -DKF_FUZZERS=ON && cmake --build build-fuzz
+# seed corpus, as many at once as there are processors, and fails when one
+# of them finds a crash, a hang or a leak. Ends with "N passed, M failed",
+# one for each target. Builds nothing: configure and build the targets
+# first, e.g.
+#   cmake --preset fuzz && cmake --build build/fuzz
 # Usage: scripts/run_fuzzers.sh <build-dir> <seconds-per-fuzzer>
 set -u
 
@@ -18,13 +20,13 @@ fuzzers="fuzz_parse_key_code fuzz_load_settings fuzz_settings_document"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-status=0
-for name in $fuzzers; do
-  binary="$build/fuzz/$name"
+# One target: its line, and its outcome in $work/<name>/outcome.
+fuzz_one() {  # fuzz_one <name>
+  local name=$1 binary="$build/fuzz/$1" log rc runs keep
   if [ ! -x "$binary" ]; then
-    echo "$name: not built ($binary missing)" >&2
-    status=1
-    continue
+    echo "$name: not built ($binary missing)"
+    echo failed >"$work/$name.outcome"
+    return
   fi
   # The fuzzer adds what it finds to its corpus; the repository's seeds stay
   # as they are.
@@ -37,6 +39,7 @@ for name in $fuzzers; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
   if [ $rc -eq 0 ]; then
     echo "$name: ${runs:-?} executions in ${seconds} s, no crash"
+    echo passed >"$work/$name.outcome"
   else
     # Keep what reproduces the failure beside the build, outside the repository.
     keep="$build/fuzz-artifacts/$name"
@@ -44,7 +47,25 @@ for name in $fuzzers; do
     cp "$work/$name/artifacts/"* "$keep/" 2>/dev/null
     echo "$name: FAILED (exit $rc) after ${runs:-?} executions; reproducer in $keep"
     grep -E "^==[0-9]+==ERROR|runtime error|^SUMMARY|deadly signal|Timeout|out-of-memory" "$log" | head -n 5
-    status=1
+    echo failed >"$work/$name.outcome"
   fi
+}
+
+# Each target is one process on one processor: they run side by side, each
+# for its whole time.
+at_once=$(nproc)
+running=0
+for name in $fuzzers; do
+  if [ "$running" -ge "$at_once" ]; then
+    wait -n
+    running=$((running - 1))
+  fi
+  fuzz_one "$name" &
+  running=$((running + 1))
 done
-exit $status
+wait
+
+passed=$(cat "$work"/*.outcome 2>/dev/null | grep -c '^passed$')
+failed=$(cat "$work"/*.outcome 2>/dev/null | grep -c '^failed$')
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]

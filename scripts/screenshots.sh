@@ -14,8 +14,7 @@ docs="$root/docs"
 
 "$root/scripts/install-deps.sh" pictures
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
-  cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
-    -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S "$root" --preset win32-suite -B "$build" >/dev/null
 fi
 cmake --build "$build" -j "$(nproc)" --target keyforker keyforker_settings >/dev/null
 

@@ -129,15 +129,16 @@ boot_vm() {  # boot_vm <initrd> <log> <seconds>
 }
 
 # Builds the program and the programs that run beside it in the test machine
-# into <build-dir> (a Release tree of its own).
+# into <build-dir>, the tree of the preset "release" (the benchmarks too).
 build_vm_programs() {  # build_vm_programs <build-dir>
   local root dir="$1"
   root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
   mkdir -p "$dir"
-  cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF -DKF_VM_TESTS=ON \
-    >"$dir/configure.log" 2>&1 &&
+  cmake -S "$root" --preset release -B "$dir" >"$dir/configure.log" 2>&1 &&
     cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || {
       tail -n 30 "$dir/configure.log" "$dir/build.log"; return 1; }
+  [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
+}
   [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
 }
 
@@ -148,17 +149,22 @@ stage_program() {  # stage_program <build-dir> <stage>
   copy_shared_libraries "$2" "$1/linux/keyforker"
 }
 
-# Counts a suite's results from the serial log of its boot: sets vm_passed
-# and vm_failed from GoogleTest's summary; a boot that ends without one
-# counts as one failure.
-count_vm_results() {  # count_vm_results <log>
-  local log="$1"
-  vm_passed="$(sed -nE 's/^\[  PASSED  \] ([0-9]+) tests?\.$/\1/p' "$log" | tail -1)"
-  vm_failed="$(sed -nE 's/^\[  FAILED  \] ([0-9]+) tests?, listed below:$/\1/p' "$log" | tail -1)"
-  if ! grep -q '^\[==========\] [0-9]* tests\? from .* ran\.' "$log"; then
-    vm_passed="${vm_passed:-0}"; vm_failed=$(( ${vm_failed:-0} + 1 ))
+# The outcome of the suite of a boot, for count_test_reports: it passes when
+# it ended, with status 0, before the machine powered off; and its report,
+# which the suite prints between two marker lines, kept as
+# <results>/<name>.xml.
+vm_suite_outcome() {  # vm_suite_outcome <log> <name> <results>
+  local log="$1" name="$2" results="$3" status
+  mkdir -p "$results"
+  sed -n '/^kf-vm: report begins$/,/^kf-vm: report ends$/{//!p}' "$log" >"$results/$name.xml"
+  [[ -s "$results/$name.xml" ]] || rm -f "$results/$name.xml"
+  status="$(sed -nE 's/^kf-vm: suite ended with status ([0-9]+)$/\1/p' "$log" | tail -1)"
+  if [[ -z "$status" ]]; then
     echo "the suite did not finish in the virtual machine" >&2
-    return
+    echo "$name Failed"
+  elif [[ "$status" -eq 0 ]]; then
+    echo "$name Passed"
+  else
+    echo "$name Failed"
   fi
-  vm_passed="${vm_passed:-0}"; vm_failed="${vm_failed:-0}"
 }

@@ -3,12 +3,13 @@
 # Debian's own kernel: builds the program and the suite, packs them with the
 # release archive into an initramfs, boots it once and reads the results from
 # the serial console. Ends with one line: "N passed, M failed".
-# Usage: vm-test.sh [build-dir]   (default build/vm)
+# Usage: vm-test.sh [build-dir]   (default build/release)
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/vm}"
+build="${1:-$root/build/release}"
 source "$root/scripts/vm-env.sh"
+source "$root/scripts/test-results.sh"
 
 fail() { echo "$*" >&2; echo "0 passed, 1 failed"; exit 1; }
 
@@ -30,7 +31,13 @@ cp "$archive" "$stage/opt/release/"
 
 cat >"$stage/suite.sh" <<SUITE
 mkdir -p /tmp/release
-KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") /bin/vm_tests --gtest_color=no 2>&1
+KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") /bin/vm_tests --gtest_color=no \
+  --gtest_output=xml:/tmp/vm_tests.xml 2>&1
+status=\$?
+echo "kf-vm: report begins"
+cat /tmp/vm_tests.xml
+echo "kf-vm: report ends"
+exit \$status
 SUITE
 
 make_vm_initramfs "$stage" "$build/tests.initrd.gz" || fail "could not pack the initramfs"
@@ -39,7 +46,6 @@ echo "booting the test machine (log: $log)"
 boot_vm "$build/tests.initrd.gz" "$log" "${KF_VM_TIMEOUT:-300}"
 status=$?
 [[ $status -eq 124 ]] && echo "the test machine did not power off in time" >&2
-grep -E '^\[ *(RUN|OK|FAILED|PASSED|SKIPPED|==========) *\]|Failure|Expected|Which is|actual|^ +|kf-vm:' "$log"
-count_vm_results "$log"
-echo "$vm_passed passed, $vm_failed failed"
-[[ "$vm_failed" -eq 0 ]]
+sed '/^kf-vm: report begins$/,/^kf-vm: report ends$/d' "$log" |
+  grep -E '^\[ *(RUN|OK|FAILED|PASSED|SKIPPED|==========) *\]|Failure|Expected|Which is|actual|^ +|kf-vm:'
+vm_suite_outcome "$log" vm_tests "$build/test-results" | count_test_reports "$build/test-results"
