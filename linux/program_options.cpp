@@ -117,7 +117,8 @@ It is the same file as for the Windows program:
   [player2]   KEY=KEY ...
 Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
 x41); docs/key-codes.md lists them with their Linux key names. Without a
-settings file it runs and sends nothing.
+settings file it runs and sends nothing. Only a regular file of at most
+1 MiB is read: a folder, pipe, device or larger file ends it at once.
 
 On Linux: a mapped Shift or Control sends its key while the Shift or
 Control itself stays held (Windows lets it go first; a second keyboard

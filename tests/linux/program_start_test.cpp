@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ class ProgramStart : public ::testing::Test {
     Folder = pattern;
   }
   void TearDown() override {
-    for (const char* name : {"k.ini", "keyforker.lock"}) ::unlink((Folder + "/" + name).c_str());
+    for (const char* name : {"k.ini", "pipe.ini", "keyforker.lock"}) ::unlink((Folder + "/" + name).c_str());
     ::rmdir((Folder + "/folder.ini").c_str());
     ::rmdir(Folder.c_str());
   }
@@ -141,11 +142,23 @@ TEST_F(ProgramStart, RefusedTextsAreAllReportedAndNothingStarts) {
                          "keyforker: " + path + ": [player2] 65=zz: Cant convert this number: zz\n");
 }
 
-TEST_F(ProgramStart, SettingsFileThatCannotBeReadEndsIt) {
+// A folder, a pipe nobody writes to, an endless device: each ends the start
+// at once with one line, with the ending signals held back meanwhile, and
+// --check reads them the same way.
+TEST_F(ProgramStart, SettingsFileThatIsNoRegularFileEndsItAtOnce) {
   ASSERT_EQ(::mkdir((Folder + "/folder.ini").c_str(), 0700), 0);
-  const ProgramRun run = Start({Folder + "/folder.ini"});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "keyforker: cannot read " + Folder + "/folder.ini: Is a directory\n");
+  ASSERT_EQ(::mkfifo((Folder + "/pipe.ini").c_str(), 0600), 0);
+  const struct {
+    std::string Path, Kind;
+  } cases[] = {{Folder + "/folder.ini", "a folder"}, {Folder + "/pipe.ini", "a pipe"}, {"/dev/zero", "a device"}};
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{c.Path}, {"--check", c.Path}}) {
+      const ProgramRun run = Start(arguments);
+      EXPECT_EQ(run.ExitCode, 1) << arguments.back();
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "keyforker: cannot read " + c.Path + ": it is " + c.Kind + ", not a settings file\n");
+    }
+  }
 }
 
 // The running copy is asked first: a second start reads no settings, so a
