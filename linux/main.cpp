@@ -13,6 +13,8 @@
 #include "key_maps.h"
 #include "keyboard_routing.h"
 #include "load_settings.h"
+#include "lock_holder.h"
+#include "process_owner.h"
 #include "program_options.h"
 #include "refused_text_places.h"
 #include "routing_state.h"
@@ -50,11 +52,6 @@ int CheckSettings(const std::string& path) {
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
   return SettingsWouldBeRefused(ReviewSettings(settings.Text())) ? EXIT_FAILURE : EXIT_SUCCESS;
-}
-
-bool IsWritableFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
 }
 
 std::string ProgramPath(const char* argv0) {
@@ -99,10 +96,9 @@ int main(int argc, char* argv[]) {
   signal(SIGPIPE, SIG_IGN);
 
   SingleInstanceLock lock;
-  const std::string lockPath = LockPathFor(std::getenv("XDG_RUNTIME_DIR"), ::getuid(), IsWritableFolder);
-  switch (lock.Acquire(lockPath)) {
+  switch (lock.Acquire(ComputerLockPath())) {
     case SingleInstanceLock::Outcome::HeldElsewhere:
-      Out.WriteLine("Keyforker already runs as process " + std::to_string(lock.HolderPid()) + ".");
+      Out.WriteLine(AlreadyRunsLine(lock.HolderPid(), ProcessUser(lock.HolderPid())));
       return EXIT_SUCCESS;
     case SingleInstanceLock::Outcome::Failed:
       return Fail(lock.Problem());

@@ -126,7 +126,9 @@ cannot). Two keys mapped to one key hold it until both are let go.
 
 It reads the keyboards in /dev/input (group "input") and sends through
 /dev/uinput; the udev rule 60-keyforker.rules gives the "input" group both.
-Only one copy runs at a time.
+One copy runs on the computer at a time, whoever starts it: a second start
+says which process of which user runs and ends (the lock is
+/run/lock/keyforker.lock, or /tmp/keyforker.lock without /run/lock).
 
 Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
 already; 1 for a settings file with a text that is no number, for a

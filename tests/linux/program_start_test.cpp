@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "process_owner.h"
 #include "single_instance_lock.h"
 
 extern char** environ;
@@ -51,7 +52,7 @@ class ProgramStart : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + Folder, "PATH=/usr/bin:/bin"};
+    std::vector<std::string> environment = {"KEYFORKER_LOCK_DIR=" + Folder, "PATH=/usr/bin:/bin"};
     for (char** variable = environ; *variable != nullptr; ++variable)
       if (std::string(*variable).rfind("ASAN_OPTIONS=", 0) == 0) environment.push_back(*variable);
     std::vector<char*> envp;
@@ -168,7 +169,8 @@ TEST_F(ProgramStart, SecondCopySaysWhichProcessRunsAndEndsWithZero) {
   ASSERT_EQ(running.Acquire(Folder + "/keyforker.lock"), SingleInstanceLock::Outcome::Acquired);
   const ProgramRun run = Start({Settings("[player1]\nq=66\n")});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, "Keyforker already runs as process " + std::to_string(::getpid()) + ".\n");
+  EXPECT_EQ(run.Out, "Keyforker already runs as process " + std::to_string(::getpid()) + " of user " +
+                         ProcessUser(::getpid()).value_or("?") + ".\n");
   EXPECT_EQ(run.Err, "");
 }
 
