@@ -131,7 +131,14 @@ TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
   readable.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
-  EXPECT_EQ(run_->ErrLines(), Lines{});
+  // One line for the keyboard it may not read (and one for each other
+  // device of the machine it may not read), each once.
+  const std::string denied = "keyforker: cannot read " + unreadable.Node() +
+                             " (Permission denied): its keys count for nobody until it may be read (join the "
+                             "\"input\" group, or install 60-keyforker.rules)";
+  const Lines& err = run_->ErrLines();
+  EXPECT_EQ(std::count(err.begin(), err.end(), denied), 1) << ::testing::PrintToString(err);
+  for (const std::string& line : err) EXPECT_EQ(line.rfind("keyforker: cannot read /dev/input/event", 0), 0u) << line;
 }
 
 TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
