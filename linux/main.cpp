@@ -18,6 +18,7 @@
 #include "program_options.h"
 #include "refused_text_places.h"
 #include "routing_state.h"
+#include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
 #include "single_instance_lock.h"
@@ -106,14 +107,15 @@ int main(int argc, char* argv[]) {
       break;
   }
 
-  const std::string settingsPath =
-      options.SettingsPath.empty() ? DefaultSettingsPath(ProgramPath(argv[0])) : options.SettingsPath;
+  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), std::getenv("XDG_CONFIG_HOME"),
+                                               std::getenv("HOME"), IsThere);
+  const std::string& settingsPath = lookup.Path;
   SettingsTextFile settings;
   switch (settings.Load(settingsPath)) {
     case SettingsTextFile::Outcome::Failed:
       return Fail(settings.Problem());
     case SettingsTextFile::Outcome::Missing:
-      WriteError("keyforker: no settings file " + settingsPath + ": no key will be sent");
+      WriteError("keyforker: " + lookup.MissingProblem());
       break;
     case SettingsTextFile::Outcome::Read:
       break;

@@ -107,8 +107,11 @@ on every key a player presses or releases also sends the key of that
 player's table. Keys are added, never held back. Press Ctrl+C to end: every
 key it still holds down is let go.
 
-SETTINGS-FILE defaults to the program's own path with ".ini" in place of its
-extension (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini).
+Without SETTINGS-FILE it reads the first of these that is there:
+  1. the program's own path with ".ini" in place of its extension
+     (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini);
+  2. $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
+     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty.
 It is the same file as for the Windows program:
   [settings]  askplayer2=1   player 2 is asked for a keyboard of their own;
                              otherwise every keyboard but player 1's is
