@@ -14,6 +14,7 @@
 #include "keyboard_routing.h"
 #include "load_settings.h"
 #include "lock_holder.h"
+#include "linux_settings_program.h"
 #include "process_owner.h"
 #include "program_options.h"
 #include "refused_text_places.h"
@@ -49,10 +50,10 @@ int CheckSettings(const std::string& path) {
     case SettingsTextFile::Outcome::Read:
       break;
   }
-  std::string report = FormatSettingsCheck(settings.Text());
+  std::string report = FormatSettingsCheck(settings.Text(), LinuxSettingsProgram());
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
-  return SettingsWouldBeRefused(ReviewSettings(settings.Text())) ? EXIT_FAILURE : EXIT_SUCCESS;
+  return SettingsWouldBeRefused(ReviewSettings(settings.Text(), LinuxSettingsProgram())) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 std::string ProgramPath(const char* argv0) {
