@@ -47,7 +47,10 @@ bool EventLoop::Prepare(int signals, std::string& problem) {
   }
   int denied = 0;
   ScanFolder(denied);
-  if (!keyboards_.empty()) return true;
+  if (!keyboards_.empty()) {
+    unreadable_.StartSaying();
+    return true;
+  }
   if (denied > 0) {
     problem = "cannot read the keyboards in /dev/input (permission denied): join the \"input\" group "
               "(or install dist/60-keyforker.rules)";
@@ -72,9 +75,12 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
   const auto wanted = [](void* identities, dev_t node) {
     return static_cast<DeviceIdentities*>(identities)->ShouldOpen(node);
   };
-  const InputKeyboard::OpenResult result =
-      InputKeyboard::Open(std::string(InputFolder) + "/" + name, wanted, &identities_, keyboard);
+  const std::string path = std::string(InputFolder) + "/" + name;
+  const InputKeyboard::OpenResult result = InputKeyboard::Open(path, wanted, &identities_, keyboard);
+  if (result == InputKeyboard::OpenResult::Denied || result == InputKeyboard::OpenResult::Failed)
+    unreadable_.FailedToOpen(path);
   if (result != InputKeyboard::OpenResult::Opened) return result;
+  unreadable_.Readable(path);
   bool back = false;
   keyboard->SetId(identities_.Admit(keyboard->Node(), keyboard->Identity(), back));
   if (!Watch(keyboard->Fd(), Source::Keyboard, keyboard->Id())) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <memory>
@@ -8,10 +9,13 @@
 #include <vector>
 
 #include "device_identities.h"
+#include "device_read_problem.h"
 #include "device_watch.h"
+#include "fd_line_sink.h"
 #include "input_keyboard.h"
 #include "line_sink.h"
 #include "router.h"
+#include "unreadable_device_notices.h"
 #include "unique_fd.h"
 
 class UinputKeySink;
@@ -54,4 +58,7 @@ class EventLoop {
   DeviceWatch watch_;
   int signals_ = -1;
   std::vector<std::unique_ptr<InputKeyboard>> keyboards_;
+
+  FdLineSink errorLines_{STDERR_FILENO};
+  UnreadableDeviceNotices unreadable_{errorLines_, DeviceReadProblem};
 };

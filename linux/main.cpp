@@ -11,9 +11,13 @@
 #include "event_loop.h"
 #include "fd_line_sink.h"
 #include "load_settings.h"
+#include "linux_settings_program.h"
 #include "located_settings_report.h"
+#include "lock_holder.h"
+#include "process_owner.h"
 #include "program_options.h"
 #include "router.h"
+#include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
 #include "single_instance_lock.h"
@@ -45,15 +49,10 @@ int CheckSettings(const std::string& path) {
     case SettingsTextFile::Outcome::Read:
       break;
   }
-  std::string report = FormatSettingsCheck(settings.Text());
+  std::string report = FormatSettingsCheck(settings.Text(), LinuxSettingsProgram());
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
-  return SettingsWouldBeRefused(ReviewSettings(settings.Text())) ? EXIT_FAILURE : EXIT_SUCCESS;
-}
-
-bool IsWritableFolder(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && ::access(path.c_str(), W_OK) == 0;
+  return SettingsWouldBeRefused(ReviewSettings(settings.Text(), LinuxSettingsProgram())) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 std::string ProgramPath(const char* argv0) {
@@ -98,10 +97,9 @@ int main(int argc, char* argv[]) {
   signal(SIGPIPE, SIG_IGN);
 
   SingleInstanceLock lock;
-  const std::string lockPath = LockPathFor(std::getenv("XDG_RUNTIME_DIR"), ::getuid(), IsWritableFolder);
-  switch (lock.Acquire(lockPath)) {
+  switch (lock.Acquire(ComputerLockPath())) {
     case SingleInstanceLock::Outcome::HeldElsewhere:
-      Out.WriteLine("Keyforker already runs as process " + std::to_string(lock.HolderPid()) + ".");
+      Out.WriteLine(AlreadyRunsLine(lock.HolderPid(), ProcessUser(lock.HolderPid())));
       return EXIT_SUCCESS;
     case SingleInstanceLock::Outcome::Failed:
       return Fail(lock.Problem());
@@ -109,14 +107,15 @@ int main(int argc, char* argv[]) {
       break;
   }
 
-  const std::string settingsPath =
-      options.SettingsPath.empty() ? DefaultSettingsPath(ProgramPath(argv[0])) : options.SettingsPath;
+  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), std::getenv("XDG_CONFIG_HOME"),
+                                               std::getenv("HOME"), IsThere);
+  const std::string& settingsPath = lookup.Path;
   SettingsTextFile settings;
   switch (settings.Load(settingsPath)) {
     case SettingsTextFile::Outcome::Failed:
       return Fail(settings.Problem());
     case SettingsTextFile::Outcome::Missing:
-      WriteError("keyforker: no settings file " + settingsPath + ": no key will be sent");
+      WriteError("keyforker: " + lookup.MissingProblem());
       break;
     case SettingsTextFile::Outcome::Read:
       break;

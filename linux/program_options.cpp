@@ -107,8 +107,11 @@ on every key a player presses or releases also sends the key of that
 player's table. Keys are added, never held back. Press Ctrl+C to end: every
 key it still holds down is let go.
 
-SETTINGS-FILE defaults to the program's own path with ".ini" in place of its
-extension (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini).
+Without SETTINGS-FILE it reads the first of these that is there:
+  1. the program's own path with ".ini" in place of its extension
+     (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini);
+  2. $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
+     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty.
 It is the same file as for the Windows program:
   [settings]  askplayer2=1   player 2 is asked for a keyboard of their own;
                              otherwise every keyboard but player 1's is
@@ -117,7 +120,8 @@ It is the same file as for the Windows program:
   [player2]   KEY=KEY ...
 Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
 x41); docs/key-codes.md lists them with their Linux key names. Without a
-settings file it runs and sends nothing.
+settings file it runs and sends nothing. Only a regular file of at most
+1 MiB is read: a folder, pipe, device or larger file ends it at once.
 
 On Linux: a mapped Shift or Control sends its key while the Shift or
 Control itself stays held (Windows lets it go first; a second keyboard
@@ -125,7 +129,9 @@ cannot). Two keys mapped to one key hold it until both are let go.
 
 It reads the keyboards in /dev/input (group "input") and sends through
 /dev/uinput; the udev rule 60-keyforker.rules gives the "input" group both.
-Only one copy runs at a time.
+One copy runs on the computer at a time, whoever starts it: a second start
+says which process of which user runs and ends (the lock is
+/run/lock/keyforker.lock, or /tmp/keyforker.lock without /run/lock).
 
 Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
 already; 1 for a settings file with a text that is no number, for a

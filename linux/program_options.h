@@ -5,7 +5,7 @@
 // What the command line asks for.
 struct ProgramOptions {
   enum class Action { Run, Check, ShowHelp, ShowVersion, Refuse } What = Action::Run;
-  std::string SettingsPath;  // empty: the file beside the program; for Check: the file to check
+  std::string SettingsPath;  // empty: look it up (settings_lookup.h); for Check: the file to check
   std::string Problem;       // for Refuse: what is wrong, one line
 };
 

@@ -1,11 +1,22 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "settings_file.h"
 
+// The largest settings file read. Full tables with comments on every line
+// stay under 10 KiB; anything much larger was named by mistake (a log, an
+// image, /proc/kcore), and reading it whole would only cost memory and time
+// before the start.
+constexpr std::size_t SettingsFileByteLimit = 1024 * 1024;
+
 // Reads the whole settings file once, so that the settings reader and the
-// search for the places of refused texts see the same text.
+// search for the places of refused texts see the same text. Only a regular
+// file of at most SettingsFileByteLimit bytes is read: a folder, pipe,
+// device or socket named as the settings file is refused without a wait, so
+// that nothing before the event loop can hang while the ending signals are
+// held back for it.
 class SettingsTextFile final : public SettingsFile {
  public:
   enum class Outcome { Read, Missing, Failed };
@@ -17,6 +28,8 @@ class SettingsTextFile final : public SettingsFile {
   bool ReadSettingsFile(std::string& contents) override;
 
  private:
+  Outcome Refuse(const std::string& problem);
+
   bool exists_ = false;
   std::string text_;
   std::string problem_;

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
+#include "control_characters.h"
 #include "ini_file.h"
 #include "integer_text.h"
-#include "key_caveats.h"
 #include "key_code.h"
 #include "key_maps.h"
 #include "key_names.h"
@@ -104,7 +104,8 @@ struct SentKey {
 };
 
 // Reviews one player's section and returns its entries that take effect.
-std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Findings& findings) {
+std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, const SettingsProgram& program,
+                                        Findings& findings) {
   const char* section = PlayerSectionName(isPlayer1);
   const std::vector<IniKeyLine> lines = ini.SectionLines(section);
   const std::vector<IniKeyValue> keys = ini.KeyValues(section);
@@ -174,21 +175,28 @@ std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, Fin
     }
 
     if (!sourceRefused) {
-      if (const char* why = WhyTypedKeyNeverArrives(entry.Source)) {
+      if (const char* why = program.WhyTypedKeyNeverArrives(entry.Source)) {
         findings.Add(key.Line, SettingsFindingKind::TypedKeyNeverArrives,
                      "typed key " + DescribeKey(entry.Source) + " never arrives: " + why);
       }
     }
-    if (entry.TakesEffect && entry.Target != 0) sent.push_back({isPlayer1, entry.Source, entry.Target, entry.Line});
+    const char* neverSent = entry.TargetRefused || entry.Target == 0 ? nullptr : program.WhyKeyIsNeverSent(entry.Target);
+    if (neverSent != nullptr) {
+      findings.Add(key.Line, SettingsFindingKind::KeyNeverSent,
+                   "key to send " + DescribeKey(entry.Target) + " is never sent: " + neverSent);
+    }
+    if (entry.TakesEffect && entry.Target != 0 && neverSent == nullptr && program.ReadsTypedKey(entry.Source))
+      sent.push_back({isPlayer1, entry.Source, entry.Target, entry.Line});
   }
   return sent;
 }
 
-void ReviewKeysSent(const std::vector<SentKey>& player1, const std::vector<SentKey>& player2, Findings& findings) {
+void ReviewKeysSent(const std::vector<SentKey>& player1, const std::vector<SentKey>& player2,
+                    const SettingsProgram& program, Findings& findings) {
   std::vector<SentKey> all(player1);
   all.insert(all.end(), player2.begin(), player2.end());
   for (const SentKey& entry : all) {
-    if (const uint16_t twin = PlainTwinOfExtendedKey(entry.Target)) {
+    if (const uint16_t twin = program.PlainTwinOfExtendedKey(entry.Target)) {
       findings.Add(entry.Line, SettingsFindingKind::ExtendedKeySent,
                    DescribeKey(entry.Target) + " is sent without the extended mark: a game that reads scan codes may "
                    "take it for " + DescribeKey(twin));
@@ -218,10 +226,13 @@ std::string DescribeSide(std::string_view text, uint16_t code, bool refused) {
   return refused ? Quoted(text) + " (no number)" : DescribeKey(code);
 }
 
-std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot) {
+std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot, const SettingsProgram& program) {
   const SettingsEntry& entry = entries[slot];
   if (slot >= KeyMapSlots) return "not read: only the first " + std::to_string(KeyMapSlots) + " entries are";
-  if (entry.Refused) return "refused: the program shows an error box and ends";
+  if (entry.Refused) return std::string("refused: ") + program.RefusedEntryEffect;
+  if (entry.TakesEffect && !program.ReadsTypedKey(entry.Source)) return "does nothing: the typed key never arrives";
+  if (entry.TakesEffect && entry.Target != 0 && program.WhyKeyIsNeverSent(entry.Target) != nullptr)
+    return "does nothing: the key to send is never sent";
   if (entry.TakesEffect) return "takes effect";
   if (entry.Source == 0) return "does nothing: no key typed";
   for (std::size_t earlier = 0; earlier < slot; ++earlier) {
@@ -230,7 +241,7 @@ std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t s
   return "never counts";
 }
 
-void FormatTable(const IniFile& ini, bool isPlayer1, std::string& out) {
+void FormatTable(const IniFile& ini, bool isPlayer1, const SettingsProgram& program, std::string& out) {
   out += "\n" + SectionLabel(PlayerSectionName(isPlayer1)) + " " + PlayerLabel(isPlayer1) + "\n";
   const std::vector<SettingsEntry> entries = ReadSettingsEntries(ini, isPlayer1);
   if (entries.empty()) out += "  no entries\n";
@@ -239,20 +250,24 @@ void FormatTable(const IniFile& ini, bool isPlayer1, std::string& out) {
     out += "  slot " + std::to_string(slot + 1) + ", " + LineRef(entry.Line) + ": " +
            DescribeSide(entry.SourceText, entry.Source, entry.SourceRefused) + " -> " +
            DescribeSide(entry.TargetText, entry.Target, entry.TargetRefused) +
-           "  [" + EntryEffect(entries, slot) + "]\n";
+           "  [" + EntryEffect(entries, slot, program) + "]\n";
   }
 }
 
 }  // namespace
 
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes) {
+  return ReviewSettings(fileBytes, WindowsSettingsProgram());
+}
+
+std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes, const SettingsProgram& program) {
   const IniFile ini(fileBytes);
   Findings findings;
   ReviewAskPlayer2(ini, findings);
   ReviewRepeatedSections(ini, findings);
-  const std::vector<SentKey> player1 = ReviewPlayerSection(ini, true, findings);
-  const std::vector<SentKey> player2 = ReviewPlayerSection(ini, false, findings);
-  ReviewKeysSent(player1, player2, findings);
+  const std::vector<SentKey> player1 = ReviewPlayerSection(ini, true, program, findings);
+  const std::vector<SentKey> player2 = ReviewPlayerSection(ini, false, program, findings);
+  ReviewKeysSent(player1, player2, program, findings);
   return std::move(findings).InFileOrder();
 }
 
@@ -262,13 +277,17 @@ bool SettingsWouldBeRefused(const std::vector<SettingsFinding>& findings) {
 }
 
 std::string FormatSettingsCheck(const std::string& fileBytes) {
+  return FormatSettingsCheck(fileBytes, WindowsSettingsProgram());
+}
+
+std::string FormatSettingsCheck(const std::string& fileBytes, const SettingsProgram& program) {
   const IniFile ini(fileBytes);
   std::string out = ReadAskPlayer2(ini)
                         ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
                         : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";
-  FormatTable(ini, true, out);
-  FormatTable(ini, false, out);
-  const std::vector<SettingsFinding> findings = ReviewSettings(fileBytes);
+  FormatTable(ini, true, program, out);
+  FormatTable(ini, false, program, out);
+  const std::vector<SettingsFinding> findings = ReviewSettings(fileBytes, program);
   if (findings.empty()) {
     out += "\nNo findings.\n";
   } else {
@@ -277,6 +296,6 @@ std::string FormatSettingsCheck(const std::string& fileBytes) {
       out += "  " + (finding.Line == 0 ? std::string("file") : LineRef(finding.Line)) + ": " + finding.Message + "\n";
     }
   }
-  if (SettingsWouldBeRefused(findings)) out += "\nKeyforker would show an error box for each refused text and end.\n";
-  return out;
+  if (SettingsWouldBeRefused(findings)) out += "\n" + std::string(program.RefusedEnding) + "\n";
+  return program.EscapesControlCharacters ? EscapeControlCharacters(out) : out;
 }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "settings_program.h"
+
 // What can be wrong with a settings file that the program reads without a
 // word, or refuses one error box at a time.
 enum class SettingsFindingKind {
@@ -15,6 +17,7 @@ enum class SettingsFindingKind {
   LineWithoutEquals,     // a line of a player section without "=": takes no slot
   SectionEmptied,        // a first line with nothing before "=": the whole section reads empty
   TypedKeyNeverArrives,  // a typed key that is never reported as a key pressed
+  KeyNeverSent,          // a key to send that the program has no key for
   ExtendedKeySent,       // a key sent without the extended mark
   SentKeyAlsoTyped,      // a key sent that one of the players also types
   SameKeySentByBoth,     // both players send the same key
@@ -31,7 +34,9 @@ struct SettingsFinding {
 // Every finding in the file, in file order (findings about the file as a
 // whole first). The file is seen exactly as the program reads it; a missing
 // file is an empty text.
+// Both speak of the Windows program unless told of another.
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes);
+std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes, const SettingsProgram& program);
 
 // Whether the program would show an error box and end on start with this
 // file: a finding of kind RefusedText among them.
@@ -41,3 +46,4 @@ bool SettingsWouldBeRefused(const std::vector<SettingsFinding>& findings);
 // order with key names and codes and whether each entry takes effect, then
 // every finding with its line.
 std::string FormatSettingsCheck(const std::string& fileBytes);
+std::string FormatSettingsCheck(const std::string& fileBytes, const SettingsProgram& program);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "process_owner.h"
 #include "single_instance_lock.h"
 
 extern char** environ;
@@ -39,7 +41,7 @@ class ProgramStart : public ::testing::Test {
     Folder = pattern;
   }
   void TearDown() override {
-    for (const char* name : {"k.ini", "keyforker.lock"}) ::unlink((Folder + "/" + name).c_str());
+    for (const char* name : {"k.ini", "pipe.ini", "keyforker.lock"}) ::unlink((Folder + "/" + name).c_str());
     ::rmdir((Folder + "/folder.ini").c_str());
     ::rmdir(Folder.c_str());
   }
@@ -50,7 +52,7 @@ class ProgramStart : public ::testing::Test {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment = {"XDG_RUNTIME_DIR=" + Folder, "PATH=/usr/bin:/bin"};
+    std::vector<std::string> environment = {"KEYFORKER_LOCK_DIR=" + Folder, "PATH=/usr/bin:/bin"};
     for (char** variable = environ; *variable != nullptr; ++variable)
       if (std::string(*variable).rfind("ASAN_OPTIONS=", 0) == 0) environment.push_back(*variable);
     std::vector<char*> envp;
@@ -141,11 +143,23 @@ TEST_F(ProgramStart, RefusedTextsAreAllReportedAndNothingStarts) {
                          "keyforker: " + path + ": [player2] 65=zz: Cant convert this number: zz\n");
 }
 
-TEST_F(ProgramStart, SettingsFileThatCannotBeReadEndsIt) {
+// A folder, a pipe nobody writes to, an endless device: each ends the start
+// at once with one line, with the ending signals held back meanwhile, and
+// --check reads them the same way.
+TEST_F(ProgramStart, SettingsFileThatIsNoRegularFileEndsItAtOnce) {
   ASSERT_EQ(::mkdir((Folder + "/folder.ini").c_str(), 0700), 0);
-  const ProgramRun run = Start({Folder + "/folder.ini"});
-  EXPECT_EQ(run.ExitCode, 1);
-  EXPECT_EQ(run.Err, "keyforker: cannot read " + Folder + "/folder.ini: Is a directory\n");
+  ASSERT_EQ(::mkfifo((Folder + "/pipe.ini").c_str(), 0600), 0);
+  const struct {
+    std::string Path, Kind;
+  } cases[] = {{Folder + "/folder.ini", "a folder"}, {Folder + "/pipe.ini", "a pipe"}, {"/dev/zero", "a device"}};
+  for (const auto& c : cases) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{c.Path}, {"--check", c.Path}}) {
+      const ProgramRun run = Start(arguments);
+      EXPECT_EQ(run.ExitCode, 1) << arguments.back();
+      EXPECT_EQ(run.Out, "");
+      EXPECT_EQ(run.Err, "keyforker: cannot read " + c.Path + ": it is " + c.Kind + ", not a settings file\n");
+    }
+  }
 }
 
 // The running copy is asked first: a second start reads no settings, so a
@@ -155,7 +169,8 @@ TEST_F(ProgramStart, SecondCopySaysWhichProcessRunsAndEndsWithZero) {
   ASSERT_EQ(running.Acquire(Folder + "/keyforker.lock"), SingleInstanceLock::Outcome::Acquired);
   const ProgramRun run = Start({Settings("[player1]\nq=66\n")});
   EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, "Keyforker already runs as process " + std::to_string(::getpid()) + ".\n");
+  EXPECT_EQ(run.Out, "Keyforker already runs as process " + std::to_string(::getpid()) + " of user " +
+                         ProcessUser(::getpid()).value_or("?") + ".\n");
   EXPECT_EQ(run.Err, "");
 }
 

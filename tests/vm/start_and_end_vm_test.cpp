@@ -131,7 +131,14 @@ TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
   readable.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
-  EXPECT_EQ(run_->ErrLines(), Lines{});
+  // One line for the keyboard it may not read (and one for each other
+  // device of the machine it may not read), each once.
+  const std::string denied = "keyforker: cannot read " + unreadable.Node() +
+                             " (Permission denied): its keys count for nobody until it may be read (join the "
+                             "\"input\" group, or install 60-keyforker.rules)";
+  const Lines& err = run_->ErrLines();
+  EXPECT_EQ(std::count(err.begin(), err.end(), denied), 1) << ::testing::PrintToString(err);
+  for (const std::string& line : err) EXPECT_EQ(line.rfind("keyforker: cannot read /dev/input/event", 0), 0u) << line;
 }
 
 TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
@@ -141,7 +148,8 @@ TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
   ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
   ProgramRun second(ProgramPath(), {settings.Path()});
   EXPECT_EQ(second.WaitForExit(5s), std::optional<int>(0));
-  EXPECT_EQ(second.OutLines(), Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + "."});
+  EXPECT_EQ(second.OutLines(),
+            Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + " of user root."});
   EXPECT_EQ(second.ErrLines(), Lines{});
   ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
   one.Tap(KEY_W);
@@ -149,35 +157,32 @@ TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
-TEST_F(StartAndEndTest, TheCopyOfAnotherUserIsNoPlayerToThisOne) {
+// The keyboards are the computer's: a player's start beside root's copy
+// (and root's beside a player's) says whose copy runs, and the running one
+// serves on.
+TEST_F(StartAndEndTest, AnotherUsersStartSaysWhoseCopyRuns) {
   VirtualKeyboard one("Test keyboard 1");
   NodeMode uinput("/dev/uinput", 0666);
   NodeMode node(one.Node(), 0644);
-  // W sends I and I sends W for either player, and every keyboard but
-  // player 1's is player 2's: were one copy's keyboard read by the other,
-  // the keys would come back and echo on.
-  SettingsFile settings(
-      "[settings]\naskplayer2=0\n"
-      "[player1]\n0x57=0x49\n0x49=0x57\n"
-      "[player2]\n0x57=0x49\n0x49=0x57\n");
+  SettingsFile settings(GameSettings(false));
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
-  // One copy runs per user: a player's copy starts beside root's, and
-  // root's copy may read the player's keyboard.
   ProgramRun players(ProgramPath(), {settings.Path()}, kPlayer);
-  ASSERT_TRUE(players.WaitForLine(prompt::kPlayer1, 5s)) << ::testing::PrintToString(players.ErrLines());
-  KeyRecorder playersOutput;
-  ASSERT_TRUE(playersOutput.Open(kOutputName, 2s, kOutputVendor, kOutputProduct, output_.Node()));
-  one.Tap(KEY_ENTER);
-  ASSERT_TRUE(players.WaitForLine(prompt::kDone, 3s));
-
-  one.Tap(KEY_W);
-  EXPECT_EQ(Emitted(2), (Events{{KEY_I, 1}, {KEY_I, 0}}));
-  EXPECT_EQ(playersOutput.Take(2, 2s), (Events{{KEY_I, 1}, {KEY_I, 0}}));
-  EXPECT_EQ(output_.Drain(300ms), Events{});
-  EXPECT_EQ(playersOutput.Drain(300ms), Events{});
-  players.Signal(SIGTERM);
   EXPECT_EQ(players.WaitForExit(5s), std::optional<int>(0));
+  EXPECT_EQ(players.OutLines(),
+            Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + " of user root."});
+  EXPECT_EQ(players.ErrLines(), Lines{});
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
+
+  ProgramRun playersCopy(ProgramPath(), {settings.Path()}, kPlayer);
+  ASSERT_TRUE(playersCopy.WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(playersCopy.ErrLines());
+  ProgramRun roots(ProgramPath(), {settings.Path()});
+  EXPECT_EQ(roots.WaitForExit(5s), std::optional<int>(0));
+  EXPECT_EQ(roots.OutLines(),
+            Lines{"Keyforker already runs as process " + std::to_string(playersCopy.Pid()) + " of user player."});
+  playersCopy.Signal(SIGTERM);
+  EXPECT_EQ(playersCopy.WaitForExit(5s), std::optional<int>(0));
 }
 
 class EndingSignalTest : public KeyforkerVmTest, public ::testing::WithParamInterface<int> {};

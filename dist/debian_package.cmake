@@ -1,0 +1,52 @@
+# The Debian package: the program in /usr/bin, its manual page, the udev
+# rule where udev reads the rules of packages, and the sample settings and
+# key-code page among its documents, as Debian's policy (and lintian) asks.
+set(kf_deb_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-1")
+set(kf_deb_doc share/doc/keyforker)
+
+# Compressed as Debian asks: the most, and without a name or time in the
+# header, so that the same source makes the same package.
+set(kf_deb_build ${CMAKE_CURRENT_BINARY_DIR}/debian)
+set(KF_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+set(KF_DEB_VERSION "${kf_deb_version}")
+configure_file(debian/changelog.in ${kf_deb_build}/changelog.Debian @ONLY)
+add_custom_command(
+  OUTPUT ${kf_deb_build}/keyforker.1.gz ${kf_deb_build}/changelog.Debian.gz
+  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/debian/keyforker.1 > ${kf_deb_build}/keyforker.1.gz
+  COMMAND gzip -9n -c ${kf_deb_build}/changelog.Debian > ${kf_deb_build}/changelog.Debian.gz
+  DEPENDS debian/keyforker.1 ${kf_deb_build}/changelog.Debian
+  VERBATIM)
+add_custom_target(keyforker_deb_documents ALL DEPENDS ${kf_deb_build}/keyforker.1.gz ${kf_deb_build}/changelog.Debian.gz)
+
+install(TARGETS keyforker RUNTIME DESTINATION bin COMPONENT deb)
+install(FILES ${kf_deb_build}/keyforker.1.gz DESTINATION share/man/man1 COMPONENT deb)
+install(FILES 60-keyforker.rules DESTINATION lib/udev/rules.d COMPONENT deb)
+install(FILES keyforker.ini ${PROJECT_SOURCE_DIR}/docs/key-codes.md debian/copyright
+              ${kf_deb_build}/changelog.Debian.gz
+        DESTINATION ${kf_deb_doc} COMPONENT deb)
+install(FILES README-linux.txt DESTINATION ${kf_deb_doc} RENAME README.txt COMPONENT deb)
+# The package is made for players' computers, not for the Debian archive:
+# there is no bug of Debian's for its first upload to close.
+install(FILES debian/lintian-overrides DESTINATION share/lintian/overrides RENAME keyforker COMPONENT deb)
+
+set(CPACK_DEBIAN_PACKAGE_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}")
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Keyforker developers <keyforker@example.org>")
+# utils, not games: the program lies in /usr/bin and plays no game itself.
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the text below
+# it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Keyforker tells the keyboards of a computer apart, asks each of two
+players to press RETURN on their own keyboard, and then sends, on top of
+every key a player types, the key that this player's table in a settings
+file names, so that a game gets distinct keys for player 1 and player 2.
+It reads the keyboards through evdev and sends through uinput; its udev
+rule lets the group input do both.")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/keyforker")
+set(CPACK_STRIP_FILES ON)
+
+configure_file(cpack_per_generator.cmake.in ${CMAKE_BINARY_DIR}/cpack_per_generator.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/cpack_per_generator.cmake)
