@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# only those that are missing. Usage: install-deps.sh run|test|pictures
+# only those that are missing. Usage: install-deps.sh run|demo|test|pictures
+#   run       the Linux program
+#   demo      the Linux program at work in a virtual machine
+#   test      every tree and every test, the Windows programs under Wine too
+#   pictures  what test needs, and what takes pictures of the windows
 set -euo pipefail
 
-run_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
-              wine wine32:i386 xvfb g++ pkg-config libevdev-dev)
-test_packages=(g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-               qemu-system-x86 busybox-static cpio lintian dpkg-dev)
+run_packages=(cmake make g++ pkg-config libevdev-dev)
+vm_packages=(qemu-system-x86 busybox-static cpio)
+windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
+test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev lintian dpkg-dev)
 picture_packages=(xdotool x11-apps imagemagick)
 
 wanted=("${run_packages[@]}")
 case "${1:-test}" in
   run) ;;
-  test) wanted+=("${test_packages[@]}") ;;
-  pictures) wanted+=("${picture_packages[@]}") ;;
-  *) echo "usage: $0 run|test|pictures" >&2; exit 2 ;;
+  demo) wanted+=("${vm_packages[@]}") ;;
+  test) wanted+=("${vm_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
+  pictures) wanted+=("${vm_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}" "${picture_packages[@]}") ;;
+  *) echo "usage: $0 run|demo|test|pictures" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -31,7 +36,7 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 echo "installing: ${missing[*]}"
 # wine32 is a 32-bit package; 32-bit Windows programs need it.
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
+if [[ " ${missing[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-architectures | grep -qx i386; then
   dpkg --add-architecture i386
 fi
 export DEBIAN_FRONTEND=noninteractive

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it with the sample
-# settings beside it: the native Linux program where this machine has a
-# keyboard that this user may read and a /dev/uinput to write to, otherwise
-# the Windows program under Wine (which sees every keyboard as one), saying
-# why. Without a display Wine runs on a virtual one and says so.
+# Installs what the program needs, builds it and starts it: the Linux
+# program, with the sample settings beside it, on this machine's keyboards.
+# Where this machine has no keyboard this user may read or no /dev/uinput to
+# write to (a server, a container, a build machine), it shows the real
+# program at work in a virtual machine instead, with Debian's own kernel:
+# two virtual keyboards type a short session while this terminal shows what
+# the program prints and, for each player, the keys typed and the keys it
+# sent; then it says how to run it on a computer with keyboards.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -26,44 +29,59 @@ readable_keyboard() {
   return 1
 }
 
-"$root/scripts/install-deps.sh" run
-
-why_not_native=""
+why_not_here=""
 if [[ ! -e /dev/uinput ]]; then
-  why_not_native="this machine has no /dev/uinput (no uinput in its kernel)"
+  why_not_here="this machine has no /dev/uinput (no uinput in its kernel)"
 elif [[ ! -w /dev/uinput ]]; then
-  why_not_native="this user may not write to /dev/uinput (see dist/60-keyforker.rules)"
+  why_not_here="this user may not write to /dev/uinput (see dist/60-keyforker.rules)"
 elif ! readable_keyboard; then
-  why_not_native="this user may read no keyboard in /dev/input (group \"input\", dist/60-keyforker.rules)"
+  why_not_here="this user may read no keyboard in /dev/input (group \"input\", dist/60-keyforker.rules)"
 fi
 
-if [[ -z "$why_not_native" ]]; then
+if [[ -z "$why_not_here" ]]; then
+  "$root/scripts/install-deps.sh" run
   build="$root/build/linux"
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF >/dev/null
+  cmake -S "$root" --preset program -B "$build" >/dev/null
   cmake --build "$build" -j "$(nproc)" --target keyforker >/dev/null
   program="$build/linux/keyforker"
   echo "starting $program (settings: $program.ini); press Ctrl+C to end"
   exec "$program"
 fi
 
-echo "Windows program under Wine: $why_not_native"
-build="$root/build/win32"
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-i686.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DKF_TESTS=OFF >/dev/null
-cmake --build "$build" -j "$(nproc)" --target keyforker >/dev/null
+echo "Keyforker cannot start here: $why_not_here."
+echo "It is shown at work in a virtual machine instead."
+"$root/scripts/install-deps.sh" demo
+build="$root/build/demo"
+cmake -S "$root" --preset demo -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target keyforker vm_demo >/dev/null
 
-program="$build/windows/keyforker.exe"
-source "$root/scripts/wine-env.sh" "$build"
-if ! can_run_32bit_programs; then
-  echo "cannot start it either: this machine's kernel cannot run 32-bit programs, and Wine runs" >&2
-  echo "the 32-bit Windows program as one (built: $program)" >&2
-  exit 1
-fi
-trap stop_virtual_display EXIT
-start_virtual_display
-prepare_wine_prefix
-echo "starting $program (settings: $(dirname "$program")/keyforker.ini); close its window to end"
-if [[ -n "$virtual_display_pid" ]]; then
-  echo "the window is on the virtual display $DISPLAY; press Ctrl+C to end"
-fi
-wine "$program"
+source "$root/scripts/vm-env.sh"
+fetch_vm_kernel
+stage="$build/stage-demo"
+rm -rf "$stage" && mkdir -p "$stage/opt"
+stage_program "$build" "$stage"
+cp "$build/tests/vm/vm_demo" "$stage/bin/"
+cp "$root/dist/keyforker.ini" "$stage/opt/keyforker.ini"
+echo '/bin/vm_demo /bin/keyforker /opt/keyforker.ini 2>&1' >"$stage/suite.sh"
+make_vm_initramfs "$stage" "$build/demo.initrd.gz"
+
+# The session's lines as they come: the machine writes its console to the
+# log, which is shown from the session's first line to its end.
+log="$build/demo.serial.log"
+: >"$log"
+echo "starting the virtual machine (about 10 s under emulation)"
+boot_vm "$build/demo.initrd.gz" "$log" 300 &
+machine=$!
+# The console's first line may begin with the firmware's terminal codes.
+tail -n +1 -f --pid="$machine" "$log" |
+  sed -un '/Two keyboards are plugged in/,/^kf-vm: suite ended/{s/^.*\(Two keyboards\)/\1/;/^kf-vm:/!p}'
+wait "$machine" || true
+
+cat <<'TEXT'
+
+On a computer with keyboards, as a player in the group "input" (see
+"Permissions, once" in README.md), run bash scripts/run.sh there: it builds
+and starts build/linux/linux/keyforker, which asks each player to press RETURN on
+their own keyboard and then sends, for each key a player types, the key of
+that player's table in the settings file. Press Ctrl+C to end it.
+TEXT

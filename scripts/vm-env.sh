@@ -123,7 +123,7 @@ boot_vm() {  # boot_vm <initrd> <log> <seconds>
   timeout --foreground -k 5 "$seconds" qemu-system-x86_64 -accel tcg -m 512 -smp 1 \
     -kernel "$vm_kernel" -initrd "$initrd" \
     -append "console=ttyS0 panic=-1 quiet" \
-    -nic none -nographic -no-reboot -monitor none -serial stdio </dev/null 2>&1 | tr -d '\r' >"$log"
+    -nic none -nographic -no-reboot -monitor none -serial stdio </dev/null 2>&1 | stdbuf -oL tr -d '\r' >"$log"
   status="${PIPESTATUS[0]}"
   return "$status"
 }
@@ -137,8 +137,6 @@ build_vm_programs() {  # build_vm_programs <build-dir>
   cmake -S "$root" --preset release -B "$dir" >"$dir/configure.log" 2>&1 &&
     cmake --build "$dir" -j "$(nproc)" >"$dir/build.log" 2>&1 || {
       tail -n 30 "$dir/configure.log" "$dir/build.log"; return 1; }
-  [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
-}
   [[ -x "$dir/linux/keyforker" ]] || { echo "no program at $dir/linux/keyforker" >&2; return 1; }
 }
 
