@@ -107,6 +107,11 @@ on every key a player presses or releases also sends the key of that
 player's table. Keys are added, never held back. Press Ctrl+C to end: every
 key it still holds down is let go.
 
+A player's keyboard that goes away (unplugged, asleep) is said so, and that
+player is asked again while the other plays on: the same keyboard plugged
+in again (same ids, same port or serial) is theirs at once, and RETURN on a
+keyboard no player has also takes their place.
+
 Without SETTINGS-FILE it reads the first of these that is there:
   1. the program's own path with ".ini" in place of its extension
      (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini);
