@@ -108,6 +108,26 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+// Each key event typed wakes the reader; what it does until it sleeps again
+// is counted, for as many events as are typed.
+void SystemCallsPerKeyEvent(const char* name, pid_t pid, VirtualKeyboard& keyboard, KeyRecorder& output) {
+  constexpr int Events = 200;
+  int missing = 0;
+  const long calls = CountSystemCalls(pid, [&] {
+    for (int i = 0; i < Events; ++i) {
+      keyboard.Send(KEY_W, i % 2 == 0 ? 1 : 0);
+      if (!output.Next(2s)) ++missing;
+      usleep(5000);
+    }
+  });
+  if (calls < 0) {
+    std::printf("system calls %s: cannot trace it\n", name);
+    return;
+  }
+  std::printf("system calls %s: %.2f per key event (%ld for %d events, %d never came)\n", name,
+              static_cast<double>(calls) / Events, calls, Events, missing);
+}
+
 void Latency(const std::string& program, const std::string& echo) {
   // Both run side by side, each reading a device of its own (the echo's has
   // no RETURN, so the program leaves it alone), and the keys alternate
@@ -130,6 +150,8 @@ void Latency(const std::string& program, const std::string& echo) {
       Type(echoed, echoOutput, kTyped[i % 5], value, bare);
     }
   }
+  SystemCallsPerKeyEvent("keyforker", k.run->Pid(), player1, k.output);
+  SystemCallsPerKeyEvent("evdev_echo", echoRun.Pid(), echoed, echoOutput);
   Stop(echoRun);
   Stop(*k.run);
   int missing = 0;
@@ -148,43 +170,6 @@ void Latency(const std::string& program, const std::string& echo) {
   std::printf("latency ratio keyforker/echo: median %.2f, p99 %.2f (goal: at most 1.2)\n", ourMedian / bareMedian,
               ourP99 / bareP99);
   std::printf("latency events that never came: %d\n", missing);
-}
-
-// Each key event typed wakes the reader; what it does until it sleeps again
-// is counted, for as many events as are typed.
-void SystemCallsPerKeyEvent(const char* name, pid_t pid, VirtualKeyboard& keyboard, KeyRecorder& output) {
-  constexpr int Events = 200;
-  int missing = 0;
-  const long calls = CountSystemCalls(pid, [&] {
-    for (int i = 0; i < Events; ++i) {
-      keyboard.Send(KEY_W, i % 2 == 0 ? 1 : 0);
-      if (!output.Next(2s)) ++missing;
-      usleep(5000);
-    }
-  });
-  if (calls < 0) {
-    std::printf("system calls %s: cannot trace it\n", name);
-    return;
-  }
-  std::printf("system calls %s: %.2f per key event (%ld for %d events, %d never came)\n", name,
-              static_cast<double>(calls) / Events, calls, Events, missing);
-}
-
-void SystemCalls(const std::string& program, const std::string& echo) {
-  VirtualKeyboard player1("Test keyboard 1");
-  VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
-  Keyforker k;
-  if (!StartKeyforker(program, k, player1)) return;
-  ProgramRun echoRun(echo, {echoed.Node()});
-  KeyRecorder echoOutput;
-  if (!echoOutput.Open("Evdev echo", 3s)) {
-    std::fprintf(stderr, "the echo did not start\n");
-    return;
-  }
-  SystemCallsPerKeyEvent("keyforker", k.run->Pid(), player1, k.output);
-  SystemCallsPerKeyEvent("evdev_echo", echoRun.Pid(), echoed, echoOutput);
-  Stop(echoRun);
-  Stop(*k.run);
 }
 
 void IdleAndSoak(const std::string& program) {
@@ -237,7 +222,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   Latency(argv[1], argv[2]);
-  SystemCalls(argv[1], argv[2]);
   IdleAndSoak(argv[1]);
   return 0;
 }
