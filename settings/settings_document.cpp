@@ -157,27 +157,57 @@ std::optional<std::string> NoteOfUnreadText(std::string_view unread) {
   return std::string(unread);
 }
 
+// Text of an entry that the program never reads, which would be lost when
+// the entry is written afresh: it goes into the comment above it. A
+// repeated key reads the value of its first line, whose text that line
+// keeps.
+std::string UnreadTextOf(const IniKeyValue& key) {
+  std::string unread(UnreadKeyCodeText(key.Key.Key));
+  if (key.ValueLine && key.ValueLine->Line == key.Key.Line) {
+    const std::string_view value = key.Value;
+    if (value.size() > TargetTextLength) {
+      const std::string_view tail = TrimKeyCodeText(value.substr(TargetTextLength));
+      if (!tail.empty()) unread += (unread.empty() ? "" : " ") + std::string(tail);
+    }
+  }
+  return unread;
+}
+
 constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 
 }  // namespace
 
 SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
   SettingsDocument doc;
+  const std::string content = doc.TakeEncoding(bytes);
+  const IniFile ini(bytes);
+  doc.CutIntoSections(doc.SplitLines(content, ini), ini);
+  doc.AddMissingSections();
+  doc.TakeAskPlayer2(ini);
+  for (const bool isPlayer1 : {true, false}) doc.TakeEntries(isPlayer1, ini);
+  doc.Reread();
+  return doc;
+}
+
+std::string SettingsDocument::TakeEncoding(const std::string& bytes) {
   if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    doc.bom_ = bytes.substr(0, 3);
+    bom_ = bytes.substr(0, 3);
   } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
-    doc.bom_ = bytes.substr(0, 2);
-    doc.utf16_ = true;
-    doc.bigEndian_ = bytes[0] == '\xFE';
+    bom_ = bytes.substr(0, 2);
+    utf16_ = true;
+    bigEndian_ = bytes[0] == '\xFE';
   }
-  std::string content = bytes.substr(doc.bom_.size());
-  if (doc.utf16_ && content.size() % 2 != 0) {
-    doc.trailing_ = content.substr(content.size() - 1);
+  std::string content = bytes.substr(bom_.size());
+  if (utf16_ && content.size() % 2 != 0) {
+    trailing_ = content.substr(content.size() - 1);
     content.pop_back();
   }
-  const Codec codec{doc.utf16_, doc.bigEndian_};
-  const IniFile ini(bytes);
+  return content;
+}
 
+std::vector<SettingsDocument::RawLine> SettingsDocument::SplitLines(const std::string& content,
+                                                                    const IniFile& ini) const {
+  const Codec codec{utf16_, bigEndian_};
   std::map<int, std::string> names;
   for (const bool isPlayer1 : {true, false}) {
     for (const IniKeyLine& line : ini.SectionLines(PlayerSectionName(isPlayer1))) {
@@ -193,8 +223,11 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
         lines.push_back({codec.Slice(content, begin, end), number, name == names.end() ? "" : name->second});
         return true;
       });
+  return lines;
+}
 
-  // Cut the file into its sections; only the first section of a name is read.
+// Only the first section of a name is read; any later one is kept as lines.
+void SettingsDocument::CutIntoSections(std::vector<RawLine> lines, const IniFile& ini) {
   auto firstHeader = [&](const char* section) {
     const std::vector<int> headers = ini.SectionHeaderLines(section);
     return headers.empty() ? 0 : headers.front();
@@ -204,7 +237,7 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
   const int player2Header = firstHeader(PlayerSectionName(false));
   const std::vector<int> headers = ini.SectionHeaderLines();
   std::size_t nextHeader = 0;
-  doc.parts_.emplace_back();
+  parts_.emplace_back();
   for (RawLine& line : lines) {
     if (nextHeader < headers.size() && headers[nextHeader] == line.Number) {
       ++nextHeader;
@@ -213,13 +246,17 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
                   : line.Number == player1Header ? PartKind::Player1
                   : line.Number == player2Header ? PartKind::Player2
                                                  : PartKind::Lines;
-      doc.parts_.push_back(std::move(part));
+      parts_.push_back(std::move(part));
     }
-    doc.parts_.back().Lines.push_back(std::move(line));
+    parts_.back().Lines.push_back(std::move(line));
   }
+}
 
+// The three sections, in this order where the file lacks them.
+void SettingsDocument::AddMissingSections() {
+  const Codec codec{utf16_, bigEndian_};
   auto findPart = [&](PartKind kind) {
-    return std::find_if(doc.parts_.begin(), doc.parts_.end(), [&](const Part& p) { return p.Kind == kind; });
+    return std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.Kind == kind; });
   };
   auto newSection = [&](PartKind kind, const char* name) {
     Part part;
@@ -227,115 +264,106 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
     part.Lines.push_back({codec.Encode("[" + std::string(name) + "]"), 0, ""});
     return part;
   };
-  // The three sections, in this order where the file lacks them.
-  if (findPart(PartKind::Settings) == doc.parts_.end()) {
+  if (findPart(PartKind::Settings) == parts_.end()) {
     auto before = std::min(findPart(PartKind::Player1), findPart(PartKind::Player2));
-    doc.parts_.insert(before, newSection(PartKind::Settings, "settings"));
+    parts_.insert(before, newSection(PartKind::Settings, "settings"));
   }
-  if (findPart(PartKind::Player1) == doc.parts_.end()) {
-    doc.parts_.insert(findPart(PartKind::Settings) + 1, newSection(PartKind::Player1, PlayerSectionName(true)));
+  if (findPart(PartKind::Player1) == parts_.end()) {
+    parts_.insert(findPart(PartKind::Settings) + 1, newSection(PartKind::Player1, PlayerSectionName(true)));
   }
-  if (findPart(PartKind::Player2) == doc.parts_.end()) {
-    doc.parts_.insert(findPart(PartKind::Player1) + 1, newSection(PartKind::Player2, PlayerSectionName(false)));
+  if (findPart(PartKind::Player2) == parts_.end()) {
+    parts_.insert(findPart(PartKind::Player1) + 1, newSection(PartKind::Player2, PlayerSectionName(false)));
   }
+}
 
-  // The askplayer2 line that counts is written afresh; a comment after its
-  // value, which kept the value from reading as a number, goes on a line of
-  // its own above it.
-  doc.askPlayer2_ = ReadAskPlayer2(ini);
-  Part& settings = *findPart(PartKind::Settings);
-  if (const std::optional<IniKeyLine> ask = ini.KeyLine("settings", "askplayer2")) {
-    for (std::size_t i = 0; i < settings.Lines.size(); ++i) {
-      if (settings.Lines[i].Number != ask->Line) continue;
-      settings.AskLine = static_cast<int>(i);
-      const std::string& raw = settings.Lines[i].Bytes;
-      std::size_t semicolon = NoSlot;
-      bool afterEquals = false;
-      for (std::size_t unit = 0; unit < codec.Units(raw) && semicolon == NoSlot; ++unit) {
-        if (codec.At(raw, unit) == '=') afterEquals = true;
-        if (afterEquals && codec.At(raw, unit) == ';') semicolon = unit;
-      }
-      if (semicolon != NoSlot) {
-        settings.Lines.insert(settings.Lines.begin() + static_cast<std::ptrdiff_t>(i),
-                              RawLine{codec.Slice(raw, semicolon, codec.Units(raw)), 0, ""});
-        ++settings.AskLine;
-      }
-      break;
+// The askplayer2 line that counts is written afresh; a comment after its
+// value, which kept the value from reading as a number, goes on a line of
+// its own above it.
+void SettingsDocument::TakeAskPlayer2(const IniFile& ini) {
+  const Codec codec{utf16_, bigEndian_};
+  askPlayer2_ = ReadAskPlayer2(ini);
+  Part& settings =
+      *std::find_if(parts_.begin(), parts_.end(), [](const Part& p) { return p.Kind == PartKind::Settings; });
+  const std::optional<IniKeyLine> ask = ini.KeyLine("settings", "askplayer2");
+  if (!ask) return;
+  for (std::size_t i = 0; i < settings.Lines.size(); ++i) {
+    if (settings.Lines[i].Number != ask->Line) continue;
+    settings.AskLine = static_cast<int>(i);
+    const std::string& raw = settings.Lines[i].Bytes;
+    std::size_t semicolon = NoSlot;
+    bool afterEquals = false;
+    for (std::size_t unit = 0; unit < codec.Units(raw) && semicolon == NoSlot; ++unit) {
+      if (codec.At(raw, unit) == '=') afterEquals = true;
+      if (afterEquals && codec.At(raw, unit) == ';') semicolon = unit;
     }
-  }
-
-  for (const bool isPlayer1 : {true, false}) {
-    const char* section = PlayerSectionName(isPlayer1);
-    Part& part = doc.PlayerPart(isPlayer1);
-    std::map<int, SettingsEntry> read;
-    for (SettingsEntry& entry : ReadSettingsEntries(ini, isPlayer1)) read[entry.Line] = std::move(entry);
-    // Every line with "=" that is no comment is an entry, also those of a
-    // section that its first line empties: the program reads them once that
-    // line is gone.
-    std::map<int, IniKeyLine> entryLines;
-    for (const IniKeyLine& line : ini.SectionLines(section)) {
-      if (line.HasValue && !line.IsComment) entryLines.emplace(line.Line, line);
+    if (semicolon != NoSlot) {
+      settings.Lines.insert(settings.Lines.begin() + static_cast<std::ptrdiff_t>(i),
+                            RawLine{codec.Slice(raw, semicolon, codec.Units(raw)), 0, ""});
+      ++settings.AskLine;
     }
-    std::map<int, IniKeyValue> keys;
-    for (const IniKeyValue& key : ini.KeyValues(section)) keys.emplace(key.Key.Line, key);
+    return;
+  }
+}
 
-    std::vector<RawLine> pending;
-    for (std::size_t i = 1; i < part.Lines.size(); ++i) {
-      RawLine& line = part.Lines[i];
-      const auto entryLine = entryLines.find(line.Number);
-      if (entryLine == entryLines.end()) {
-        pending.push_back(std::move(line));
-        continue;
-      }
-      EntrySlot slot;
-      Entry& item = slot.Item;
-      if (!pending.empty()) {
-        if (const std::optional<std::string> text = codec.Ascii(pending.back().Bytes)) {
-          if (std::optional<std::string> note = NoteOfNameComment(*text)) {
-            item.Note = std::move(*note);
-            item.NameComment.push_back(std::move(pending.back()));
-            pending.pop_back();
-          }
+// Each entry of the player's section becomes a slot with the lines above it;
+// the lines after the last entry stay below.
+void SettingsDocument::TakeEntries(bool isPlayer1, const IniFile& ini) {
+  const Codec codec{utf16_, bigEndian_};
+  const char* section = PlayerSectionName(isPlayer1);
+  Part& part = PlayerPart(isPlayer1);
+  std::map<int, SettingsEntry> read;
+  for (SettingsEntry& entry : ReadSettingsEntries(ini, isPlayer1)) read[entry.Line] = std::move(entry);
+  // Every line with "=" that is no comment is an entry, also those of a
+  // section that its first line empties: the program reads them once that
+  // line is gone.
+  std::map<int, IniKeyLine> entryLines;
+  for (const IniKeyLine& line : ini.SectionLines(section)) {
+    if (line.HasValue && !line.IsComment) entryLines.emplace(line.Line, line);
+  }
+  std::map<int, IniKeyValue> keys;
+  for (const IniKeyValue& key : ini.KeyValues(section)) keys.emplace(key.Key.Line, key);
+
+  std::vector<RawLine> pending;
+  for (std::size_t i = 1; i < part.Lines.size(); ++i) {
+    RawLine& line = part.Lines[i];
+    if (entryLines.find(line.Number) == entryLines.end()) {
+      pending.push_back(std::move(line));
+      continue;
+    }
+    EntrySlot slot;
+    Entry& item = slot.Item;
+    if (!pending.empty()) {
+      if (const std::optional<std::string> text = codec.Ascii(pending.back().Bytes)) {
+        if (std::optional<std::string> note = NoteOfNameComment(*text)) {
+          item.Note = std::move(*note);
+          item.NameComment.push_back(std::move(pending.back()));
+          pending.pop_back();
         }
       }
-      slot.Above = std::move(pending);
-      pending.clear();
+    }
+    slot.Above = std::move(pending);
+    pending.clear();
 
-      const auto reading = read.find(line.Number);
-      item.KeptAsWritten = reading == read.end() || reading->second.Refused;
-      if (!item.KeptAsWritten) {
-        item.Source = reading->second.Source;
-        item.Target = reading->second.Target;
-        // Text that the program never reads would be lost when the entry is
-        // written afresh: it goes into the comment above it. A repeated key
-        // reads the value of its first line, whose text that line keeps.
-        const IniKeyValue& key = keys.at(line.Number);
-        std::string unread(UnreadKeyCodeText(key.Key.Key));
-        if (key.ValueLine && key.ValueLine->Line == key.Key.Line) {
-          const std::string_view value = key.Value;
-          if (value.size() > TargetTextLength) {
-            const std::string_view tail = TrimKeyCodeText(value.substr(TargetTextLength));
-            if (!tail.empty()) unread += (unread.empty() ? "" : " ") + std::string(tail);
-          }
-        }
-        if (!unread.empty()) {
-          const std::optional<std::string> note = NoteOfUnreadText(unread);
-          if (note) {
-            item.Note += (item.Note.empty() || note->empty() ? "" : " ") + *note;
-          } else {
-            item.KeptAsWritten = true;
-          }
+    const auto reading = read.find(line.Number);
+    item.KeptAsWritten = reading == read.end() || reading->second.Refused;
+    if (!item.KeptAsWritten) {
+      item.Source = reading->second.Source;
+      item.Target = reading->second.Target;
+      const std::string unread = UnreadTextOf(keys.at(line.Number));
+      if (!unread.empty()) {
+        const std::optional<std::string> note = NoteOfUnreadText(unread);
+        if (note) {
+          item.Note += (item.Note.empty() || note->empty() ? "" : " ") + *note;
+        } else {
+          item.KeptAsWritten = true;
         }
       }
-      item.Kept = std::move(line);
-      part.Slots.push_back(std::move(slot));
     }
-    part.Below = std::move(pending);
-    part.Lines.resize(1);
+    item.Kept = std::move(line);
+    part.Slots.push_back(std::move(slot));
   }
-
-  doc.Reread();
-  return doc;
+  part.Below = std::move(pending);
+  part.Lines.resize(1);
 }
 
 bool SettingsDocument::AskPlayer2() const { return askPlayer2_; }

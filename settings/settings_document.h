@@ -7,6 +7,7 @@
 
 #include "settings_entries.h"
 
+
 // The settings file as an editor holds it: the askplayer2 switch and each
 // player's table as the program reads them, edited in place, written back in
 // the program's format without losing what the editor does not show.
@@ -67,6 +68,16 @@ class SettingsDocument {
     std::vector<RawLine> Below;     // a player part: the lines after its last entry
     int AskLine = -1;               // a Settings part: the index of the askplayer2 line that counts
   };
+
+  // The steps of FromBytes, in their order: the encoding and the text in
+  // it, the lines with the names of the keys they hold, the sections, those
+  // the file lacks, the askplayer2 line, and each player's entries.
+  std::string TakeEncoding(const std::string& bytes);
+  std::vector<RawLine> SplitLines(const std::string& content, const IniFile& ini) const;
+  void CutIntoSections(std::vector<RawLine> lines, const IniFile& ini);
+  void AddMissingSections();
+  void TakeAskPlayer2(const IniFile& ini);
+  void TakeEntries(bool isPlayer1, const IniFile& ini);
 
   Part& PlayerPart(bool isPlayer1);
   const Part& PlayerPart(bool isPlayer1) const;

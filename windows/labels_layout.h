@@ -11,13 +11,13 @@ struct LabelLayout {
   int Left;
   int Top;
   bool VisibleAtCreation;
-  const char* Caption;
+  const wchar_t* Caption;
 };
 
 constexpr int LabelWidth = 397;
 constexpr int LabelHeight = 25;
 constexpr int LabelFontHeight = -19;  // a character height of 19 pixels
-constexpr char LabelFontFace[] = "Arial";
+constexpr wchar_t LabelFontFace[] = L"Arial";
 
 constexpr std::size_t LabelCount = 6;
 

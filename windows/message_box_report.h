@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 #include "settings_report.h"
 
 // Tells the user about a refused key code text in a modal error box and asks
@@ -10,6 +8,6 @@
 // the message, and the main message loop then stops.
 class MessageBoxReport final : public SettingsReport {
  public:
-  void ReportRefusedText(const std::string& message) override;
+  void ReportRefusedText(const RefusedText& refused) override;
   void RequestEnd() override;
 };

@@ -5,12 +5,12 @@ PromptLabelWindows::~PromptLabelWindows() {
 }
 
 bool PromptLabelWindows::Create(HWND parent, HINSTANCE instance, const DpiScale& scale) {
-  font_ = ::CreateFontA(scale(LabelFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+  font_ = ::CreateFontW(scale(LabelFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, LabelFontFace);
   for (const LabelLayout& layout : LabelsInCreationOrder) {
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | SS_CENTER | (layout.VisibleAtCreation ? WS_VISIBLE : 0);
-    HWND label = ::CreateWindowExA(0, "STATIC", layout.Caption, style, scale(layout.Left), scale(layout.Top),
+    HWND label = ::CreateWindowExW(0, L"STATIC", layout.Caption, style, scale(layout.Left), scale(layout.Top),
                                    scale(LabelWidth), scale(LabelHeight), parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.ControlId)), instance,
                                    nullptr);
@@ -18,7 +18,7 @@ bool PromptLabelWindows::Create(HWND parent, HINSTANCE instance, const DpiScale&
     // Each label goes on top of those made before it, whatever place the
     // system gives a new child window.
     ::SetWindowPos(label, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    if (font_) ::SendMessageA(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    if (font_) ::SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     windows_[static_cast<int>(layout.Label)] = label;
   }
   return true;

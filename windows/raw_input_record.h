@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "raw_key_event.h"
+#include "key_event.h"
 
 // The raw input record as GetRawInputData copies it in a 32-bit process:
 // a 16-byte RAWINPUTHEADER and room for the largest device record.
@@ -16,6 +16,12 @@ enum class RawInputDecision {
   OwnInjection,  // a key this program injected, handed back by the platform
 };
 
-// Reads the fields of a keyboard record into `event`. Decoding works on the
-// bytes alone, so it runs and is tested without Windows.
-RawInputDecision DecodeRawInputRecord(const uint8_t (&record)[RawInputRecordSize], RawKeyEvent& event);
+// Makes the key event of a keyboard record; `event` is written only for
+// Route. Decoding works on the bytes alone, so it runs and is tested
+// without Windows.
+RawInputDecision DecodeRawInputRecord(const uint8_t (&record)[RawInputRecordSize], KeyEvent& event);
+
+// Whether a keyboard record carries the E0 prefix. A key event names the
+// side of Shift and Control only; the settings editor also tells the right
+// Alt from the left, and the prefix is what tells them.
+bool HasE0Prefix(const uint8_t (&record)[RawInputRecordSize]);

@@ -23,13 +23,13 @@ bool SingleInstanceLock::TryAcquire() {
   return held_;
 }
 
-StartDecision DecideStart(SingleInstanceLock& lock, const char* className, DWORD patienceMs) {
+StartDecision DecideStart(SingleInstanceLock& lock, const wchar_t* className, DWORD patienceMs) {
   const DWORD start = ::GetTickCount();
   for (;;) {
     const bool acquired = lock.TryAcquire();
     // Any top-level window of the class counts as a running copy, also one
     // whose program holds no lock.
-    if (HWND running = ::FindWindowA(className, nullptr)) return {false, running};
+    if (HWND running = ::FindWindowW(className, nullptr)) return {false, running};
     if (acquired) return {true, nullptr};
     // The holder may be reading its settings or showing an error box before
     // it has a window. If it never gets one, it runs all the same: this copy

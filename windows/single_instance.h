@@ -35,7 +35,7 @@ struct StartDecision {
 // Takes the lock, then searches for a top-level window of the class. With
 // the lock held elsewhere it waits up to `patienceMs` for the holder's
 // window, or for the lock to come free.
-StartDecision DecideStart(SingleInstanceLock& lock, const char* className, DWORD patienceMs);
+StartDecision DecideStart(SingleInstanceLock& lock, const wchar_t* className, DWORD patienceMs);
 
 // Shows the running copy to the player: brings its window to the front and,
 // when it is minimised, restores it, since a minimised window in front is

@@ -7,11 +7,12 @@
 namespace {
 
 SettingsEntry Entry(uint16_t source, uint16_t target, bool takesEffect = true) {
-  return {source, target, std::to_string(source), std::to_string(target), false, takesEffect, 3};
+  const std::string key = std::to_string(source), value = std::to_string(target);
+  return {source, target, key, value, key, value, false, false, false, takesEffect, 3};
 }
 
 TEST(EntryTextTest, EntryLinesNameBothKeysAndWhyAnEntryTakesNoEffect) {
-  SettingsEntry refused{0, 66, "0xZZ", "66", true, true, 7};
+  SettingsEntry refused{0, 66, "0xZZ", "66", "0xZZ", "66", true, false, true, true, 7};
   struct Case {
     SettingsEntry Entry;
     std::size_t Index;

@@ -1,9 +1,15 @@
 #include "key_capture.h"
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
+
+#include "queued_raw_input.h"
+#include "raw_input_record.h"
 
 namespace {
 
@@ -16,7 +22,7 @@ struct Step {
   enum Kind { Begin, Raw, Message } What;
   uint16_t Vk = 0;
   bool Down = true;
-  uint16_t Flags = 0;     // raw: RI_KEY_E0 and the like; the break bit comes from Down
+  uint16_t Flags = 0;     // raw: RI_KEY_E0 and the like
   uint16_t MakeCode = 0;  // raw
   // Raw: what the event did. Message: whether it is held back.
   CaptureProgress Progress = CaptureProgress::Nothing;
@@ -42,6 +48,18 @@ struct CaptureCase {
   uint16_t Sent;
 };
 
+// Hands the capture a raw key event as the window does: the record as the
+// system fills it, decoded.
+CaptureProgress OnRecord(KeyCapture& capture, const Step& step) {
+  const RAWINPUT filled = QueuedRawInput::Keyboard(reinterpret_cast<HANDLE>(7), step.Vk, !step.Down, step.Flags,
+                                                   step.MakeCode);
+  uint8_t record[RawInputRecordSize];
+  std::memcpy(record, &filled, sizeof record);
+  KeyEvent event{};
+  EXPECT_EQ(DecodeRawInputRecord(record, event), RawInputDecision::Route);
+  return capture.OnRawKey(event, HasE0Prefix(record));
+}
+
 void Replay(KeyCapture& capture, const CaptureCase& c) {
   for (std::size_t i = 0; i < c.Steps.size(); ++i) {
     const Step& step = c.Steps[i];
@@ -51,12 +69,7 @@ void Replay(KeyCapture& capture, const CaptureCase& c) {
         capture.Begin();
         break;
       case Step::Raw: {
-        RawKeyEvent event{};
-        event.Device = 7;
-        event.VirtualKey = step.Vk;
-        event.Flags = static_cast<uint16_t>(step.Flags | (step.Down ? 0 : RawKeyBreakFlag));
-        event.MakeCode = step.MakeCode;
-        EXPECT_EQ(capture.OnRawKey(event), step.Progress);
+        EXPECT_EQ(OnRecord(capture, step), step.Progress);
         break;
       }
       case Step::Message:

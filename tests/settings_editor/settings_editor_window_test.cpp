@@ -12,6 +12,10 @@
 
 #include "editor_layout.h"
 #include "entry_text.h"
+#include "injection_signature.h"
+#include "key_names.h"
+#include "message_pump.h"
+#include "queued_raw_input.h"
 
 namespace {
 
@@ -54,7 +58,8 @@ class EditorWindowTest : public ::testing::TestWithParam<int> {
  protected:
   void SetUp() override { ASSERT_TRUE(editor_.Create(::GetModuleHandleW(nullptr), DpiScale(GetParam()), TestClassName)); }
   HWND Child(int id) const { return ::GetDlgItem(editor_.Handle(), id); }
-  SettingsEditorWindow editor_;
+  QueuedRawInput rawInput_;
+  SettingsEditorWindow editor_{rawInput_};
 };
 
 TEST_P(EditorWindowTest, ControlsLieInsideTheWindowWithoutOverlapping) {
@@ -153,5 +158,44 @@ TEST_P(EditorWindowTest, KeyboardUsersReachEveryControl) {
 
 INSTANTIATE_TEST_SUITE_P(PixelsPerInch, EditorWindowTest, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& info) { return "Dpi" + std::to_string(info.param); });
+
+std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// The editor reads raw input as the program does: a failed read and a key
+// that keyforker.exe injected count for nothing; the next two keys pressed
+// make the entry, the second with the side that was pressed.
+TEST(EditorRawInputTest, AddTakesTheKeysFromTheRecordsItReads) {
+  QueuedRawInput rawInput;
+  {
+    SettingsEditorWindow editor(rawInput);
+    ASSERT_TRUE(editor.Create(::GetModuleHandleW(nullptr), DpiScale(96), TestClassName));
+    HWND window = editor.Handle();
+    HWND add = ::GetDlgItem(window, AddButton);
+    ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(AddButton, BN_CLICKED), reinterpret_cast<LPARAM>(add));
+
+    const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
+    RAWINPUT injected = QueuedRawInput::Keyboard(keyboard, 'Q', false);
+    injected.data.keyboard.ExtraInformation = InjectedKeySignature;
+    rawInput.Queue = {{QueuedRawInput::Keyboard(keyboard, 'Z', false), static_cast<UINT>(-1)},
+                      {QueuedRawInput::Keyboard(keyboard, 'W', false), 32},
+                      {QueuedRawInput::Keyboard(keyboard, 'W', true), 32},
+                      {injected, 32},
+                      {QueuedRawInput::Keyboard(keyboard, VK_CONTROL, false, RI_KEY_E0, 0x1D), 32}};
+    const std::size_t records = rawInput.Queue.size();
+    for (std::size_t i = 0; i < records; ++i) ::SendMessageW(window, WM_INPUT, RIM_INPUT, static_cast<LPARAM>(i));
+
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(window, Player1List), LB_GETCOUNT, 0, 0), 1);
+    const std::wstring added = Widen("Added: " + DescribeKey('W') + " -> " + DescribeKey(VK_RCONTROL));
+    EXPECT_EQ(TextOf(::GetDlgItem(window, PromptLine)).substr(0, added.size()), added);
+    EXPECT_EQ(TextOf(::GetDlgItem(window, LastKeyLabel)), Widen(LastKeyLine(VK_CONTROL, VK_RCONTROL)));
+    ASSERT_EQ(rawInput.Calls.size(), records);
+    for (const QueuedRawInput::Call& call : rawInput.Calls) {
+      EXPECT_EQ(call.Command, static_cast<UINT>(RID_INPUT));
+      EXPECT_EQ(call.Size, 40u);
+      EXPECT_EQ(call.HeaderSize, 16u);
+    }
+  }
+  DropPendingQuit();
+}
 
 }  // namespace

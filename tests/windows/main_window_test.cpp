@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstring>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -14,18 +12,18 @@
 
 #include "dpi_scale.h"
 #include "injection_signature.h"
-#include "key_maps.h"
+#include "key_output_recorder.h"
 #include "message_pump.h"
-#include "raw_input_source.h"
-#include "routing_recorders.h"
+#include "queued_raw_input.h"
+#include "refused_text.h"
 #include "settings_file.h"
-#include "settings_recorders.h"
+#include "settings_report.h"
 
 namespace {
 
 // Not the program's class name: a window under test must never be taken for
 // a running copy of the program by anything else on the desktop.
-constexpr char TestClassName[] = "TheKeyforkerUnderTest";
+constexpr wchar_t TestClassName[] = L"TheKeyforkerUnderTest";
 
 // Settings held in memory that can look at the window while they are read.
 class ProbingSettingsFile final : public SettingsFile {
@@ -42,44 +40,14 @@ class ProbingSettingsFile final : public SettingsFile {
   std::string contents_;
 };
 
-// Serves the records queued in it, each with the result its read gives, and
-// reads from the system once the queue is empty.
-class QueuedRawInput final : public RawInputSource {
+// Keeps each refused text as the message that the player reads, and
+// "<end>" for each end request.
+class RecordingReport final : public SettingsReport {
  public:
-  struct Read {
-    RAWINPUT Record;
-    UINT Result;
-  };
-  struct Call {
-    UINT Command;
-    UINT Size;
-    UINT HeaderSize;
-  };
-
-  UINT GetRawInputData(HRAWINPUT hRawInput, UINT uiCommand, LPVOID pData, PUINT pcbSize,
-                       UINT cbSizeHeader) override {
-    Calls.push_back({uiCommand, *pcbSize, cbSizeHeader});
-    if (Queue.empty()) return ::GetRawInputData(hRawInput, uiCommand, pData, pcbSize, cbSizeHeader);
-    const Read read = Queue.front();
-    Queue.pop_front();
-    std::memcpy(pData, &read.Record, sizeof read.Record);
-    return read.Result;
-  }
-
-  // A keyboard record of `device`, as the system fills it.
-  static RAWINPUT Keyboard(HANDLE device, USHORT vk, bool released) {
-    RAWINPUT record{};
-    record.header.dwType = RIM_TYPEKEYBOARD;
-    record.header.dwSize = 32;
-    record.header.hDevice = device;
-    record.data.keyboard.VKey = vk;
-    record.data.keyboard.Flags = released ? RI_KEY_BREAK : RI_KEY_MAKE;
-    record.data.keyboard.Message = released ? WM_KEYUP : WM_KEYDOWN;
-    return record;
-  }
-
-  std::deque<Read> Queue;
-  std::vector<Call> Calls;
+  static constexpr const char* EndRequest = "<end>";
+  void ReportRefusedText(const RefusedText& refused) override { Calls.push_back(RefusedTextMessage(refused)); }
+  void RequestEnd() override { Calls.push_back(EndRequest); }
+  std::vector<std::string> Calls;
 };
 
 // Throws from the first injection, then records like its base.
@@ -172,7 +140,7 @@ class MainWindowTest : public ::testing::Test {
     settingsFile_ = std::make_unique<ProbingSettingsFile>(settings);
     settingsFile_->OnRead = onRead_;
     window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, output, rawInput_);
-    EXPECT_TRUE(window_->Create(::GetModuleHandleA(nullptr), DpiScale(pixelsPerInch), TestClassName));
+    EXPECT_TRUE(window_->Create(::GetModuleHandleW(nullptr), DpiScale(pixelsPerInch), TestClassName));
     return *window_;
   }
 
@@ -195,7 +163,7 @@ class MainWindowTest : public ::testing::Test {
 TEST_F(MainWindowTest, BuildsTheFormHiddenWithItsFixedFrameAndClientSize) {
   Build("");
   ASSERT_NE(Window(), nullptr);
-  EXPECT_EQ(ClassOf(Window()), TestClassName);
+  EXPECT_EQ(ClassOf(Window()), "TheKeyforkerUnderTest");
   EXPECT_EQ(TextOf(Window()), "Keyforker 11");
   EXPECT_FALSE(::IsWindowVisible(Window()));
 
@@ -282,14 +250,16 @@ TEST_F(MainWindowTest, ScalesTheWholeLayoutWithThePixelsPerInch) {
   EXPECT_EQ(logFont.lfHeight, -29);
 }
 
-TEST_F(MainWindowTest, FormCreateClearsTheTablesReadsTheSettingsThenRegistersForRawInput) {
-  WriteKeyMapSlot(true, 5, 0x51, 0x52);  // left over from an earlier window
-  bool tablesClearedBeforeReading = false;
+// Each window reads the settings into tables of its own: nothing an earlier
+// window read is left, and the keys go through what this file names.
+TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersForRawInput) {
+  Build("[player1]\n0x51=0x52\n");  // an earlier window
+  window_.reset();
+  DropPendingQuit();
   bool labelsExistWhileReading = false;
   UINT registrationsWhileReading = 99;
   onRead_ = [&] {
-    tablesClearedBeforeReading = LookupMappedKey(0x51, true) == 0;
-    HWND window = ::FindWindowA(TestClassName, nullptr);
+    HWND window = ::FindWindowW(TestClassName, nullptr);
     labelsExistWhileReading = window && ::GetDlgItem(window, text0) && ::GetDlgItem(window, text3);
     UINT count = 0;
     ::GetRegisteredRawInputDevices(nullptr, &count, sizeof(RAWINPUTDEVICE));
@@ -297,13 +267,11 @@ TEST_F(MainWindowTest, FormCreateClearsTheTablesReadsTheSettingsThenRegistersFor
   };
   Build("[settings]\naskplayer2=1\n[player1]\n0x41=0x42\n[player2]\nzz=0x44\n");
 
-  EXPECT_TRUE(tablesClearedBeforeReading);
   EXPECT_TRUE(labelsExistWhileReading);
   EXPECT_EQ(registrationsWhileReading, 0u) << "the settings are read before raw input is registered";
 
   EXPECT_TRUE(window_->State().AskPlayer2);
   EXPECT_FALSE(window_->State().InputArmed);
-  EXPECT_EQ(LookupMappedKey(0x41, true), 0x42);
   // A refused text is reported and the end requested; creation goes on to
   // the registration all the same.
   EXPECT_EQ(report_.Calls, (std::vector<std::string>{"Cant convert this number: zz", RecordingReport::EndRequest}));
@@ -315,6 +283,19 @@ TEST_F(MainWindowTest, FormCreateClearsTheTablesReadsTheSettingsThenRegistersFor
   EXPECT_EQ(devices[0].usUsage, 6);
   EXPECT_EQ(devices[0].dwFlags, static_cast<DWORD>(RIDEV_INPUTSINK));
   EXPECT_EQ(devices[0].hwndTarget, Window());
+
+  ::SendMessageW(Window(), WM_TIMER, 1, 0);  // the start-up wait, over at once
+  ASSERT_TRUE(window_->State().InputArmed);
+  const HANDLE player1 = reinterpret_cast<HANDLE>(0x77), player2 = reinterpret_cast<HANDLE>(0x78);
+  rawInput_.Queue = {{QueuedRawInput::Keyboard(player1, VK_RETURN, true), 32},
+                     {QueuedRawInput::Keyboard(player2, VK_RETURN, true), 32},
+                     {QueuedRawInput::Keyboard(player1, 0x51, false), 32},
+                     {QueuedRawInput::Keyboard(player1, 0x41, false), 32}};
+  for (int i = 0; i < 4; ++i) ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, i);
+  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  EXPECT_EQ(output_.Calls, (std::vector<OutputCall>{{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
+                                                    {OutputCall::KeybdEvent, 0x42, scan(0x42), 0,
+                                                     InjectedKeySignature}}));
 }
 
 void ExpectCentred(HWND window) {
@@ -394,7 +375,7 @@ TEST_F(MainWindowTest, ClosingEndsTheRunAndTheRawInputRegistration) {
   ::ShowWindow(Window(), SW_SHOWNORMAL);
   ::SendMessageA(Window(), WM_CLOSE, 0, 0);
   EXPECT_EQ(window_->Handle(), nullptr);
-  EXPECT_FALSE(::FindWindowA(TestClassName, nullptr));
+  EXPECT_FALSE(::FindWindowW(TestClassName, nullptr));
   MSG quit{};
   ASSERT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(quit.wParam, 0u) << "exit code";

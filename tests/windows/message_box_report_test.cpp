@@ -84,18 +84,18 @@ TEST(MessageBoxReportTest, FirstBoxWaitsForOkLaterBoxesCloseByThemselvesAndTheLo
   });
 
   MessageBoxReport report;
-  report.ReportRefusedText("Cant convert this number: zz");
+  report.ReportRefusedText({"player1", "zz", "0x41", 2, "zz"});
   report.RequestEnd();
-  report.ReportRefusedText("Cant convert this number: 1.0");
+  report.ReportRefusedText({"player1", "0x41", " 1.0 ", 3, "1.0"});
   report.RequestEnd();
-  report.ReportRefusedText("Cant convert this number: ");
+  report.ReportRefusedText({"player2", "", "0x42", 7, ""});
   report.RequestEnd();
   done = true;
   user.join();
 
   EXPECT_EQ(boxesPressed, 1);
   EXPECT_EQ(boxesLeftWaiting, 0) << "a box after the end request waited for the user";
-  EXPECT_EQ(first.Text, "Cant convert this number: zz");
+  EXPECT_EQ(first.Text, "Cant convert this number: zz") << "the refused text alone, without its place";
   EXPECT_EQ(first.Buttons, 1);
   EXPECT_TRUE(first.OkButton);
   EXPECT_TRUE(first.ErrorIcon);

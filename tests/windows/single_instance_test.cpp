@@ -18,6 +18,8 @@ std::string Unique(const char* what) {
 
 const std::string MutexName = "Local\\" + Unique("Mutex");
 const std::string ClassName = Unique("Window");
+// The program looks for its window by its wide class name.
+const std::wstring WideClassName(ClassName.begin(), ClassName.end());
 
 void RegisterTestClass() {
   WNDCLASSA windowClass{};
@@ -85,7 +87,7 @@ DWORD WINAPI TakeLockAndVanish(void* acquired) {
 
 StartDecision Decide(DWORD patienceMs = 3000) {
   SingleInstanceLock lock(MutexName.c_str());
-  return DecideStart(lock, ClassName.c_str(), patienceMs);
+  return DecideStart(lock, WideClassName.c_str(), patienceMs);
 }
 
 TEST(SingleInstanceTest, AloneTheCopyRuns) {
@@ -156,7 +158,7 @@ TEST(SingleInstanceTest, OfTwoCopiesStartedTogetherExactlyOneRuns) {
       SingleInstanceLock lock(MutexName.c_str());
       while (!go) {
       }
-      decisions[i] = DecideStart(lock, ClassName.c_str(), 3000);
+      decisions[i] = DecideStart(lock, WideClassName.c_str(), 3000);
       if (decisions[i].RunThisCopy) windows[i] = MakeWindow();
       finished[i] = true;
       while (!end) ::Sleep(1);

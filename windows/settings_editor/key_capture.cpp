@@ -1,7 +1,5 @@
 #include "key_capture.h"
 
-#include "key_side.h"
-
 namespace {
 
 constexpr uint16_t Escape = 27;
@@ -13,15 +11,15 @@ constexpr uint16_t NoKey = 255;
 
 }  // namespace
 
-uint16_t KeyToSendOf(const RawKeyEvent& event) {
+uint16_t KeyToSendOf(const KeyEvent& event, bool e0Prefix) {
   switch (event.VirtualKey) {
     case Shift:
-      return SideOf(event) == KeySide::Right ? LeftShift + 1 : LeftShift;
+      return event.Side == KeySide::Right ? LeftShift + 1 : LeftShift;
     case Control:
-      return SideOf(event) == KeySide::Right ? LeftControl + 1 : LeftControl;
+      return event.Side == KeySide::Right ? LeftControl + 1 : LeftControl;
     case Alt:
       // The right Alt, like the right Control, carries the E0 prefix.
-      return (event.Flags & RawKeyE0Flag) != 0 ? LeftAlt + 1 : LeftAlt;
+      return e0Prefix ? LeftAlt + 1 : LeftAlt;
     default:
       return event.VirtualKey;
   }
@@ -37,18 +35,17 @@ void KeyCapture::Cancel() {
   step_ = Step::Idle;
 }
 
-CaptureProgress KeyCapture::OnRawKey(const RawKeyEvent& event) {
+CaptureProgress KeyCapture::OnRawKey(const KeyEvent& event, bool e0Prefix) {
   const uint16_t vk = event.VirtualKey;
   if (vk == 0 || vk >= NoKey) return CaptureProgress::Nothing;
-  const bool pressed = (event.Flags & RawKeyBreakFlag) == 0;
-  if (!pressed) {
+  if (!event.Pressed) {
     held_.reset(vk);
     return CaptureProgress::Nothing;
   }
   if (held_.test(vk)) return CaptureProgress::Nothing;  // the keyboard's repeat
   held_.set(vk);
   lastTyped_ = vk;
-  lastToSend_ = KeyToSendOf(event);
+  lastToSend_ = KeyToSendOf(event, e0Prefix);
 
   if (step_ == Step::Idle) {
     // A new press: whatever messages an earlier captured press left are

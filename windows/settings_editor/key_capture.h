@@ -3,7 +3,7 @@
 #include <bitset>
 #include <cstdint>
 
-#include "raw_key_event.h"
+#include "key_event.h"
 
 // What one raw key event did to a capture.
 enum class CaptureProgress {
@@ -30,8 +30,9 @@ class KeyCapture {
   bool Active() const { return step_ != Step::Idle; }
   bool AwaitingSentKey() const { return step_ == Step::SentKey; }
 
-  // Every raw key event, pressed or released, captured or not.
-  CaptureProgress OnRawKey(const RawKeyEvent& event);
+  // Every raw key event, pressed or released, captured or not. `e0Prefix`:
+  // the record's E0 prefix, which tells the right Alt.
+  CaptureProgress OnRawKey(const KeyEvent& event, bool e0Prefix);
 
   uint16_t TypedKey() const { return typed_; }
   uint16_t SentKey() const { return sent_; }
@@ -59,4 +60,4 @@ class KeyCapture {
 
 // The code to send for a pressed key: Shift, Control and Alt name the side
 // pressed (160 to 165), every other key its own code.
-uint16_t KeyToSendOf(const RawKeyEvent& event);
+uint16_t KeyToSendOf(const KeyEvent& event, bool e0Prefix);

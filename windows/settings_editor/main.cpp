@@ -9,6 +9,7 @@
 #include "escaped_error.h"
 #include "file_to_open.h"
 #include "settings_editor_window.h"
+#include "win32_raw_input_source.h"
 
 namespace {
 
@@ -55,7 +56,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   // the system would stretch the finished bitmap instead.
   ::SetProcessDPIAware();
   try {
-    SettingsEditorWindow editor;
+    Win32RawInputSource rawInput;
+    SettingsEditorWindow editor(rawInput);
     if (!editor.Create(instance, DpiScale(ScreenPixelsPerInch()))) return 1;
     editor.Open(FullPathOf(FileToOpen(Arguments(), OwnProgramPath())));
     ::ShowWindow(editor.Handle(), showCommand);

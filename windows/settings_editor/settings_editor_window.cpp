@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <exception>
 #include <vector>
 
 #include "editor_layout.h"
@@ -12,6 +11,7 @@
 #include "escaped_error.h"
 #include "file_to_open.h"
 #include "key_names.h"
+#include "raw_input_read.h"
 #include "raw_input_record.h"
 #include "send_as_choices.h"
 #include "settings_file_io.h"
@@ -27,22 +27,6 @@ std::wstring Widen(const std::string& text) {
   std::wstring wide(static_cast<std::size_t>(length), L'\0');
   if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
   return wide;
-}
-
-bool RegisterWindowClass(HINSTANCE instance, WNDPROC windowProc, const wchar_t* className) {
-  WNDCLASSEXW windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = windowProc;
-  windowClass.hInstance = instance;
-  // Shared icons and cursor: the system owns them.
-  windowClass.hIcon = ::LoadIconW(instance, L"MAINICON");
-  windowClass.hIconSm = static_cast<HICON>(::LoadImageW(instance, L"MAINICON", IMAGE_ICON,
-                                                        ::GetSystemMetrics(SM_CXSMICON),
-                                                        ::GetSystemMetrics(SM_CYSMICON), LR_SHARED));
-  windowClass.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = className;
-  return ::RegisterClassExW(&windowClass) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
 struct ControlClass {
@@ -75,31 +59,25 @@ bool IsKeyMessage(UINT message) {
 }  // namespace
 
 SettingsEditorWindow::~SettingsEditorWindow() {
-  if (hwnd_) ::DestroyWindow(hwnd_);
+  Destroy();
   if (font_) ::DeleteObject(font_);
 }
 
 bool SettingsEditorWindow::Create(HINSTANCE instance, const DpiScale& scale, const wchar_t* className) {
-  if (!RegisterWindowClass(instance, &SettingsEditorWindow::WindowProc, className)) return false;
   RECT frame{0, 0, scale(EditorClientWidth), scale(EditorClientHeight)};
   ::AdjustWindowRectEx(&frame, EditorWindowStyle, FALSE, WS_EX_CONTROLPARENT);
   const int width = frame.right - frame.left;
   const int height = frame.bottom - frame.top;
   const int left = std::max(0, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
   const int top = std::max(0, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-  HWND hwnd = ::CreateWindowExW(WS_EX_CONTROLPARENT, className, EditorCaption, EditorWindowStyle, left, top, width,
-                                height, nullptr, nullptr, instance, this);
-  if (!hwnd) return false;
+  const RECT placed{left, top, left + width, top + height};
+  if (!CreateTopLevel(instance, className, EditorCaption, EditorWindowStyle, WS_EX_CONTROLPARENT, placed)) {
+    return false;
+  }
   if (!CreateControls(instance, scale)) return false;
-
-  RAWINPUTDEVICE keyboard{};
-  keyboard.usUsagePage = 1;  // generic desktop controls
-  keyboard.usUsage = 6;      // keyboard
   // Keys count from any keyboard, also while another window has the focus,
   // as for the program itself.
-  keyboard.dwFlags = RIDEV_INPUTSINK;
-  keyboard.hwndTarget = hwnd_;
-  ::RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
+  RegisterRawKeyboard();
 
   ShowDocument();
   lastFocus_ = Control(Player1List);
@@ -114,28 +92,12 @@ bool SettingsEditorWindow::CreateControls(HINSTANCE instance, const DpiScale& sc
     const ControlClass kind = ClassOf(control.Kind, control.Id);
     HWND child = ::CreateWindowExW(kind.ExStyle, kind.Name, control.Text ? control.Text : L"",
                                    WS_CHILD | WS_VISIBLE | kind.Style, scale(control.Left), scale(control.Top),
-                                   scale(control.Width), scale(control.Height), hwnd_,
+                                   scale(control.Width), scale(control.Height), Handle(),
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.Id)), instance, nullptr);
     if (!child) return false;
     if (font_) ::SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
   }
   return true;
-}
-
-LRESULT CALLBACK SettingsEditorWindow::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<SettingsEditorWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    self->hwnd_ = hwnd;
-    ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<SettingsEditorWindow*>(::GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!self) return ::DefWindowProcW(hwnd, message, wParam, lParam);
-  try {
-    return self->HandleMessage(message, wParam, lParam);
-  } catch (const std::exception& error) {
-    ReportEscapedError(hwnd, error.what());
-    return 0;
-  }
 }
 
 LRESULT SettingsEditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -151,34 +113,23 @@ LRESULT SettingsEditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
       return 0;
     case WM_CLOSE:
       CancelCapture(nullptr);
-      if (ConfirmDiscard(L"closing")) ::DestroyWindow(hwnd_);
+      if (ConfirmDiscard(L"closing")) ::DestroyWindow(Handle());
       return 0;
-    case WM_DESTROY: {
-      RAWINPUTDEVICE keyboard{};
-      keyboard.usUsagePage = 1;
-      keyboard.usUsage = 6;
-      keyboard.dwFlags = RIDEV_REMOVE;
-      ::RegisterRawInputDevices(&keyboard, 1, sizeof keyboard);
+    case WM_DESTROY:
+      UnregisterRawKeyboard();
       ::PostQuitMessage(0);
       return 0;
-    }
-    case WM_NCDESTROY: {
-      HWND hwnd = hwnd_;
-      ::SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-      hwnd_ = nullptr;
-      return ::DefWindowProcW(hwnd, message, wParam, lParam);
-    }
   }
-  return ::DefWindowProcW(hwnd_, message, wParam, lParam);
+  return DefaultHandling(message, wParam, lParam);
 }
 
 bool SettingsEditorWindow::PreTranslateMessage(MSG& message) {
-  if (!hwnd_) return false;
-  if (IsKeyMessage(message.message) && (message.hwnd == hwnd_ || ::IsChild(hwnd_, message.hwnd))) {
+  if (!Handle()) return false;
+  if (IsKeyMessage(message.message) && (message.hwnd == Handle() || ::IsChild(Handle(), message.hwnd))) {
     const bool down = message.message == WM_KEYDOWN || message.message == WM_SYSKEYDOWN;
     if (capture_.DropsKeyMessage(static_cast<uint16_t>(message.wParam), down)) return true;
   }
-  return ::IsDialogMessageW(hwnd_, &message) != FALSE;
+  return ::IsDialogMessageW(Handle(), &message) != FALSE;
 }
 
 void SettingsEditorWindow::OnActivate(bool active) {
@@ -187,7 +138,7 @@ void SettingsEditorWindow::OnActivate(bool active) {
     if (lastFocus_ && ::IsWindow(lastFocus_)) ::SetFocus(lastFocus_);
   } else {
     HWND focus = ::GetFocus();
-    if (focus && ::IsChild(hwnd_, focus)) lastFocus_ = focus;
+    if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
   }
 }
 
@@ -258,7 +209,7 @@ void SettingsEditorWindow::OnCommand(int id, int notification) {
 
 void SettingsEditorWindow::OnEnter() {
   HWND focus = ::GetFocus();
-  if (!focus || !::IsChild(hwnd_, focus)) return;
+  if (!focus || !::IsChild(Handle(), focus)) return;
   const int id = ::GetDlgCtrlID(focus);
   if (id == Player1List || id == Player2List) {
     StartCapture(true);
@@ -275,17 +226,12 @@ void SettingsEditorWindow::OnEnter() {
 
 void SettingsEditorWindow::OnRawInput(LPARAM lParam) {
   uint8_t record[RawInputRecordSize] = {};
-  UINT size = sizeof record;
-  // One read into room for one record: a keyboard record always fits.
-  if (::GetRawInputData(reinterpret_cast<HRAWINPUT>(lParam), RID_INPUT, record, &size, RawInputHeaderSize) ==
-      static_cast<UINT>(-1)) {
-    return;
-  }
-  RawKeyEvent event{};
+  if (!ReadRawInputRecord(rawInput_, lParam, record)) return;
+  KeyEvent event{};
   // Keys that a running keyforker.exe sends are its output, not a key
   // pressed by a player.
   if (DecodeRawInputRecord(record, event) != RawInputDecision::Route) return;
-  switch (capture_.OnRawKey(event)) {
+  switch (capture_.OnRawKey(event, HasE0Prefix(record))) {
     case CaptureProgress::TypedKeyTaken:
       SetPrompt(std::wstring(activePlayer1_ ? L"Player 1: " : L"Player 2: ") + Widen(DescribeKey(capture_.TypedKey())) +
                 L" -> now press the key to send (Esc cancels).");
@@ -412,7 +358,7 @@ void SettingsEditorWindow::OpenAnother() {
   wchar_t file[MAX_PATH] = {};
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = hwnd_;
+  dialog.hwndOwner = Handle();
   dialog.lpstrFilter = L"Settings files (*.ini)\0*.ini\0All files\0*.*\0";
   dialog.lpstrFile = file;
   dialog.nMaxFile = MAX_PATH;
@@ -512,7 +458,7 @@ void SettingsEditorWindow::ShowFindings() {
 void SettingsEditorWindow::ShowTitle() {
   std::wstring title = document_.Modified() ? L"*" : L"";
   title += (path_.empty() ? std::wstring(L"keyforker.ini") : FileNameOf(path_)) + L" - " + EditorCaption;
-  ::SetWindowTextW(hwnd_, title.c_str());
+  ::SetWindowTextW(Handle(), title.c_str());
 }
 
 int SettingsEditorWindow::SelectedIndex() const {
@@ -557,5 +503,5 @@ void SettingsEditorWindow::SetPrompt(const std::wstring& text) {
 }
 
 int SettingsEditorWindow::Ask(const std::wstring& text, UINT style) {
-  return ::MessageBoxW(hwnd_, text.c_str(), EditorCaption, style);
+  return ::MessageBoxW(Handle(), text.c_str(), EditorCaption, style);
 }

@@ -7,7 +7,9 @@
 
 #include "dpi_scale.h"
 #include "key_capture.h"
+#include "raw_input_source.h"
 #include "settings_document.h"
+#include "window_base.h"
 
 constexpr wchar_t EditorWindowClassName[] = L"KeyforkerSettingsEditor";
 constexpr wchar_t EditorCaption[] = L"Keyforker settings";
@@ -17,11 +19,10 @@ constexpr DWORD EditorWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS
 // review of the file, editing by pressing keys, and saving. It is built
 // like a dialog (tab order, access keys, Enter and Esc) on a plain window,
 // so that it takes raw keyboard input like the program itself.
-class SettingsEditorWindow {
+class SettingsEditorWindow final : public WindowBase {
  public:
-  SettingsEditorWindow() = default;
-  SettingsEditorWindow(const SettingsEditorWindow&) = delete;
-  SettingsEditorWindow& operator=(const SettingsEditorWindow&) = delete;
+  // Raw input is read through `rawInput`, which must outlive the window.
+  explicit SettingsEditorWindow(RawInputSource& rawInput) : rawInput_(rawInput) {}
   ~SettingsEditorWindow();
 
   // Builds the hidden window with its controls. The class name is a
@@ -31,15 +32,12 @@ class SettingsEditorWindow {
   // cannot be read is reported and the editor keeps what it shows.
   void Open(const std::wstring& path);
 
-  HWND Handle() const { return hwnd_; }
-
   // For the message loop, before dispatching: true when the message has been
   // dealt with (a captured key's message held back, or dialog navigation).
   bool PreTranslateMessage(MSG& message);
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool CreateControls(HINSTANCE instance, const DpiScale& scale);
 
   void OnCommand(int id, int notification);
@@ -70,9 +68,9 @@ class SettingsEditorWindow {
   void ShowLastKey();
   int Ask(const std::wstring& text, UINT style);
 
-  HWND Control(int id) const { return ::GetDlgItem(hwnd_, id); }
+  HWND Control(int id) const { return ::GetDlgItem(Handle(), id); }
 
-  HWND hwnd_ = nullptr;
+  RawInputSource& rawInput_;
   HFONT font_ = nullptr;
   HWND lastFocus_ = nullptr;
 

@@ -1,13 +1,9 @@
-#include "send_mapped_key.h"
+#include "injected_key_sink.h"
 
 #include "injection_signature.h"
-#include "key_maps.h"
-#include "key_output.h"
 
 namespace {
 
-constexpr uint16_t VK_SHIFT_CODE = 16;
-constexpr uint16_t VK_CONTROL_CODE = 17;
 constexpr uint16_t VK_RSHIFT_CODE = 0xA1;
 
 void Inject(KeyOutput& output, uint16_t key, uint32_t flags) {
@@ -36,13 +32,13 @@ void ReleaseHeldModifier(KeyOutput& output, uint16_t key, KeySide side) {
 
 }  // namespace
 
-void SendMappedKey(KeyOutput& output, uint16_t key, bool isPlayer1, bool keyDown, KeySide side) {
-  const uint16_t target = LookupMappedKey(key, isPlayer1);
-  if (target == 0) return;
-  if (keyDown && (key == VK_SHIFT_CODE || key == VK_CONTROL_CODE)) {
+// Both players' keys go out the same way: the system has one keyboard state.
+void InjectedKeySink::SendTarget(const KeyEvent& typed, Player, uint16_t target) {
+  const uint16_t key = typed.VirtualKey;
+  if (typed.Pressed && (key == VK_SHIFT_CODE || key == VK_CONTROL_CODE)) {
     // A held modifier would change the meaning of the target key in the
     // receiving program, so the physical one is released first.
-    ReleaseHeldModifier(output, key, side);
+    ReleaseHeldModifier(output_, key, typed.Side);
   }
-  Inject(output, target, keyDown ? 0 : KEYEVENTF_KEYUP_FLAG);
+  Inject(output_, target, typed.Pressed ? 0 : KEYEVENTF_KEYUP_FLAG);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+#include "key_output.h"
+#include "key_sink.h"
+
+// Carries out a routed key on Windows: injects the target key through the
+// injection service, marked as this program's own, after letting go of a
+// Shift or Control that the player holds.
+class InjectedKeySink final : public KeySink {
+ public:
+  explicit InjectedKeySink(KeyOutput& output) : output_(output) {}
+
+  void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
+  // Every injected key is an event of its own that holds nothing down for
+  // its keyboard; and the raw input of Windows reports no keyboard that
+  // goes away.
+  void ReleaseKeysOf(uint32_t) override {}
+
+ private:
+  KeyOutput& output_;
+};
