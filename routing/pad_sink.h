@@ -1,0 +1,17 @@
+#pragma once
+
+#include "key_event.h"
+#include "pad_control.h"
+#include "player.h"
+
+// Where the router sends the pad control that a player's pad table names
+// for a typed key. Only the Linux program has pads; tests record the calls.
+class PadSink {
+ public:
+  // `typed` went down (typed.Pressed) or up on `player`'s keyboard, and the
+  // player's pad table names `control` (never None) for it.
+  virtual void SendPadControl(const KeyEvent& typed, Player player, PadControl control) = 0;
+
+ protected:
+  ~PadSink() = default;
+};
