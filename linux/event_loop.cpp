@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "keyboard_grab.h"
 #include "router.h"
 #include "uinput_key_sink.h"
+#include "uinput_pad_sink.h"
 
 namespace {
 
@@ -127,6 +129,8 @@ void EventLoop::Run() {
     }
   }
   sink_.ReleaseAllKeys();
+  if (pads_ != nullptr) pads_->ReleaseAll();
+  for (const auto& keyboard : keyboards_) keyboard->GiveBack();
 }
 
 void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
@@ -135,6 +139,7 @@ void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
     if (keyboards_[index]->Id() != id) continue;
     const bool alive = keyboards_[index]->ReadEvents(router_);
     if (!alive || (events & (EPOLLHUP | EPOLLERR)) != 0) Remove(index);
+    else if (grab_ != nullptr) grab_->AfterEvents(*keyboards_[index], router_.State());
     return;
   }
 }
@@ -142,6 +147,7 @@ void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
 void EventLoop::Remove(std::size_t index) {
   InputKeyboard& keyboard = *keyboards_[index];
   sink_.ReleaseKeysOf(keyboard.Id());
+  if (pads_ != nullptr) pads_->ReleaseKeysOf(keyboard.Id());
   ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, keyboard.Fd(), nullptr);
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));

@@ -12,8 +12,10 @@
 #include "input_keyboard.h"
 #include "unique_fd.h"
 
+class KeyboardGrab;
 class Router;
 class UinputKeySink;
+class UinputPadSink;
 
 // The one thread of the program: waits for key events of every keyboard,
 // for keyboards that come and go, for the end of the start-up wait and for
@@ -33,6 +35,12 @@ class EventLoop {
   // on the program's keyboard is let go before it returns.
   void Run();
 
+  // The players' pads: a keyboard that goes away lets go of what it held
+  // on them, and the end of everything.
+  void UsePads(UinputPadSink& pads) { pads_ = &pads; }
+  // Claimed keyboards are taken for the program alone.
+  void UseGrab(KeyboardGrab& grab) { grab_ = &grab; }
+
  private:
   enum class Source : uint32_t { Signal, StartTimer, Watch, Keyboard };
 
@@ -50,4 +58,6 @@ class EventLoop {
   DeviceWatch watch_;
   int signals_ = -1;
   std::vector<std::unique_ptr<InputKeyboard>> keyboards_;
+  UinputPadSink* pads_ = nullptr;
+  KeyboardGrab* grab_ = nullptr;
 };

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <libevdev/libevdev.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "evdev_key_event.h"
+#include "grab_timing.h"
 #include "keyboard_check.h"
 #include "router.h"
 
@@ -39,7 +41,28 @@ InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*sh
 
 void InputKeyboard::Route(Router& router, uint16_t code, int32_t value) {
   KeyEvent event;
-  if (ToKeyEvent(id_, code, value, event)) router.Route(event);
+  const bool taken = ToKeyEvent(id_, code, value, event) && router.Route(event);
+  // Keys the router never sees (the Windows key, media keys) pass too.
+  if (passage_ != nullptr && !taken && value >= 0 && value <= 2) passage_->PassKey(id_, code, value);
+}
+
+bool InputKeyboard::Take(KeyPassage& passage) {
+  if (libevdev_grab(device_, LIBEVDEV_GRAB) != 0) return false;
+  passage_ = &passage;
+  return true;
+}
+
+void InputKeyboard::GiveBack() {
+  if (passage_ == nullptr) return;
+  libevdev_grab(device_, LIBEVDEV_UNGRAB);
+  passage_ = nullptr;
+}
+
+bool InputKeyboard::AnyKeyDown() const {
+  uint8_t keys[KEY_MAX / 8 + 1] = {};
+  // A state it cannot read counts as a key held: better late than a key stuck.
+  if (::ioctl(fd_.Get(), EVIOCGKEY(sizeof keys), keys) < 0) return true;
+  return ::AnyKeyDown(keys, sizeof keys);
 }
 
 bool InputKeyboard::ReadEvents(Router& router) {
@@ -47,9 +70,13 @@ bool InputKeyboard::ReadEvents(Router& router) {
   // report come together, and a full buffer is read again on the next wake.
   input_event events[64];
   const ssize_t length = ::read(fd_.Get(), events, sizeof events);
-  if (length < 0) return errno == EAGAIN || errno == EINTR;
+  if (length < 0) {
+    readAll_ = errno == EAGAIN;
+    return errno == EAGAIN || errno == EINTR;
+  }
   const std::size_t count = static_cast<std::size_t>(length) / sizeof(input_event);
   if (count == 0) return false;
+  readAll_ = count < sizeof events / sizeof events[0];
   for (std::size_t i = 0; i < count; ++i) {
     const input_event& event = events[i];
     if (event.type == EV_SYN && event.code == SYN_DROPPED) return Resync(router);

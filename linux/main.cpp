@@ -10,6 +10,8 @@
 
 #include "event_loop.h"
 #include "fd_line_sink.h"
+#include "keyboard_grab.h"
+#include "linux_settings.h"
 #include "load_settings.h"
 #include "located_settings_report.h"
 #include "program_options.h"
@@ -20,6 +22,8 @@
 #include "terminal_prompt.h"
 #include "uinput_key_sink.h"
 #include "uinput_keyboard.h"
+#include "uinput_pad.h"
+#include "uinput_pad_sink.h"
 #include "unique_fd.h"
 
 namespace {
@@ -123,18 +127,37 @@ int main(int argc, char* argv[]) {
   }
   LocatedSettingsReport report(settingsPath, WriteError);
   const RoutingSettings routingSettings = LoadSettings(settings, report);
+  const LinuxSettings linuxSettings = LoadLinuxSettings(settings, report);
   if (report.EndRequested()) return EXIT_FAILURE;
+  const bool grab = options.Grab || linuxSettings.Grab;
 
   UinputKeyboard keyboard;
-  if (!keyboard.Create()) return Fail(keyboard.Problem());
+  if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
+  // Made before the first prompt and kept to the end, so that a game started
+  // meanwhile finds both, player 1's first.
+  UinputPad pads[2];
+  const PlayerPadMap* padTables[2] = {&linuxSettings.Pads.Pad1, &linuxSettings.Pads.Pad2};
+  PadWriter* padWriters[2] = {nullptr, nullptr};
+  for (int player = 0; player < 2; ++player) {
+    if (!HasPadControls(*padTables[player])) continue;
+    if (!pads[player].Create(player + 1)) return Fail(pads[player].Problem());
+    padWriters[player] = &pads[player];
+    Out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
+                  pads[player].Node() + ")");
+  }
 
   const UniqueFd signals(::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
   if (!signals.Valid()) return Fail("cannot wait for signals");
   TerminalPrompt prompt(Out);
   UinputKeySink sink(keyboard);
-  Router router(prompt, sink);
+  UinputPadSink padSink(padWriters[0], padWriters[1]);
+  Router router(prompt, sink, &padSink);
   router.Use(routingSettings);
+  router.UsePads(linuxSettings.Pads);
   EventLoop loop(router, sink, keyboard.Node());
+  loop.UsePads(padSink);
+  KeyboardGrab keyboardGrab(sink);
+  if (grab) loop.UseGrab(keyboardGrab);
   std::string problem;
   if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
   loop.Run();

@@ -9,6 +9,7 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {"check", required_argument, nullptr, 'c'},
+      {"grab", no_argument, nullptr, 'g'},
       {nullptr, 0, nullptr, 0},
   };
   ProgramOptions options;
@@ -24,6 +25,8 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
     if (c == -1) break;
     if (c == 'h') {
       help = true;
+    } else if (c == 'g') {
+      options.Grab = true;
     } else if (c == 'V') {
       version = true;
     } else if (c == 'c' && !check) {
