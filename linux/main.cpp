@@ -16,6 +16,7 @@
 #include "located_settings_report.h"
 #include "program_options.h"
 #include "router.h"
+#include "pad_review.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
 #include "single_instance_lock.h"
@@ -50,9 +51,12 @@ int CheckSettings(const std::string& path) {
       break;
   }
   std::string report = FormatSettingsCheck(settings.Text());
+  report += FormatPadCheck(settings.Text());
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
-  return SettingsWouldBeRefused(ReviewSettings(settings.Text())) ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool refused =
+      SettingsWouldBeRefused(ReviewSettings(settings.Text())) || PadSettingsWouldBeRefused(settings.Text());
+  return refused ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 bool IsWritableFolder(const std::string& path) {

@@ -6,7 +6,7 @@ set -euo pipefail
 run_packages=(cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev
               wine wine32:i386 xvfb g++ pkg-config libevdev-dev)
 test_packages=(g++ googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev
-               qemu-system-x86 busybox-static cpio)
+               qemu-system-x86 busybox-static cpio libsdl2-dev)
 picture_packages=(xdotool x11-apps imagemagick)
 
 wanted=("${run_packages[@]}")
