@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <libevdev/libevdev.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,9 +58,12 @@ void InputKeyboard::GiveBack() {
 }
 
 bool InputKeyboard::AnyKeyDown() const {
+  // The keys as read so far, which libevdev keeps: EVIOCGKEY would tell the
+  // kernel's state too, but it drops the key events still queued for this
+  // reader, releases among them.
   uint8_t keys[KEY_MAX / 8 + 1] = {};
-  // A state it cannot read counts as a key held: better late than a key stuck.
-  if (::ioctl(fd_.Get(), EVIOCGKEY(sizeof keys), keys) < 0) return true;
+  for (unsigned code = 0; code <= KEY_MAX; ++code)
+    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) keys[code / 8] |= static_cast<uint8_t>(1u << (code % 8));
   return ::AnyKeyDown(keys, sizeof keys);
 }
 

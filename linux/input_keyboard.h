@@ -48,7 +48,7 @@ class InputKeyboard {
   bool Take(KeyPassage& passage);
   void GiveBack();
   bool Taken() const { return passage_ != nullptr; }
-  // Any of its keys down now, as the kernel knows it.
+  // Any of its keys down, as its events read so far tell.
   bool AnyKeyDown() const;
   // The last read took every event there was.
   bool ReadAll() const { return readAll_; }

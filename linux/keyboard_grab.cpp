@@ -4,11 +4,11 @@
 #include "input_keyboard.h"
 
 void KeyboardGrab::AfterEvents(InputKeyboard& keyboard, const RoutingState& state) {
-  const bool claimed = IsClaimed(state, keyboard.Id());
-  if (NextGrabStep(claimed, keyboard.Taken(), keyboard.AnyKeyDown(), !keyboard.ReadAll()) != GrabStep::Take) return;
-  if (!keyboard.Take(passage_)) return;
-  // A key that went down between the look and the taking reached the
-  // system, whose release would not: given back, and tried again on the
-  // keyboard's next event.
-  if (keyboard.AnyKeyDown()) keyboard.GiveBack();
+  // Most events come from keyboards that are taken or no one's: those cost
+  // no look at every key.
+  if (!IsClaimed(state, keyboard.Id()) || keyboard.Taken()) return;
+  if (NextGrabStep(true, false, keyboard.AnyKeyDown(), !keyboard.ReadAll()) != GrabStep::Take) return;
+  // A key pressed in the moment between the last read and the taking would
+  // reach the system and its release not; the moment is left open.
+  keyboard.Take(passage_);
 }
