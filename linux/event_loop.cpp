@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 
+#include "keyboard_grab.h"
 #include "router.h"
 #include "uinput_key_sink.h"
+#include "uinput_pad_sink.h"
 
 namespace {
 
@@ -138,6 +140,8 @@ void EventLoop::Run() {
     }
   }
   sink_.ReleaseAllKeys();
+  if (pads_ != nullptr) pads_->ReleaseAll();
+  for (const auto& keyboard : keyboards_) keyboard->GiveBack();
 }
 
 void EventLoop::Tell(Router::Players players, const char* what) {
@@ -152,6 +156,7 @@ void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
     if (keyboards_[index]->Id() != id) continue;
     const bool alive = keyboards_[index]->ReadEvents(router_);
     if (!alive || (events & (EPOLLHUP | EPOLLERR)) != 0) Remove(index);
+    else if (grab_ != nullptr) grab_->AfterEvents(*keyboards_[index], router_.State());
     return;
   }
 }

@@ -18,7 +18,9 @@
 #include "unreadable_device_notices.h"
 #include "unique_fd.h"
 
+class KeyboardGrab;
 class UinputKeySink;
+class UinputPadSink;
 
 // The one thread of the program: waits for key events of every keyboard,
 // for keyboards that come and go, for the end of the start-up wait and for
@@ -38,6 +40,12 @@ class EventLoop {
   // Shows the start, then runs until an ending signal; every key still down
   // on the program's keyboard is let go before it returns.
   void Run();
+
+  // The players' pads: a keyboard that goes away lets go of what it held
+  // on them, and the end of everything.
+  void UsePads(UinputPadSink& pads) { pads_ = &pads; }
+  // Claimed keyboards are taken for the program alone.
+  void UseGrab(KeyboardGrab& grab) { grab_ = &grab; }
 
  private:
   enum class Source : uint32_t { Signal, StartTimer, Watch, Keyboard };
@@ -61,4 +69,6 @@ class EventLoop {
 
   FdLineSink errorLines_{STDERR_FILENO};
   UnreadableDeviceNotices unreadable_{errorLines_, DeviceReadProblem};
+  UinputPadSink* pads_ = nullptr;
+  KeyboardGrab* grab_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "evdev_key_event.h"
+#include "grab_timing.h"
 #include "keyboard_check.h"
 #include "router.h"
 
@@ -50,7 +51,31 @@ KeyboardIdentity InputKeyboard::Identity() const {
 
 void InputKeyboard::Route(Router& router, uint16_t code, int32_t value) {
   KeyEvent event;
-  if (ToKeyEvent(id_, code, value, event)) router.Route(event);
+  const bool taken = ToKeyEvent(id_, code, value, event) && router.Route(event);
+  // Keys the router never sees (the Windows key, media keys) pass too.
+  if (passage_ != nullptr && !taken && value >= 0 && value <= 2) passage_->PassKey(id_, code, value);
+}
+
+bool InputKeyboard::Take(KeyPassage& passage) {
+  if (libevdev_grab(device_, LIBEVDEV_GRAB) != 0) return false;
+  passage_ = &passage;
+  return true;
+}
+
+void InputKeyboard::GiveBack() {
+  if (passage_ == nullptr) return;
+  libevdev_grab(device_, LIBEVDEV_UNGRAB);
+  passage_ = nullptr;
+}
+
+bool InputKeyboard::AnyKeyDown() const {
+  // The keys as read so far, which libevdev keeps: EVIOCGKEY would tell the
+  // kernel's state too, but it drops the key events still queued for this
+  // reader, releases among them.
+  uint8_t keys[KEY_MAX / 8 + 1] = {};
+  for (unsigned code = 0; code <= KEY_MAX; ++code)
+    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) keys[code / 8] |= static_cast<uint8_t>(1u << (code % 8));
+  return ::AnyKeyDown(keys, sizeof keys);
 }
 
 bool InputKeyboard::ReadEvents(Router& router) {
@@ -58,9 +83,13 @@ bool InputKeyboard::ReadEvents(Router& router) {
   // report come together, and a full buffer is read again on the next wake.
   input_event events[64];
   const ssize_t length = ::read(fd_.Get(), events, sizeof events);
-  if (length < 0) return errno == EAGAIN || errno == EINTR;
+  if (length < 0) {
+    readAll_ = errno == EAGAIN;
+    return errno == EAGAIN || errno == EINTR;
+  }
   const std::size_t count = static_cast<std::size_t>(length) / sizeof(input_event);
   if (count == 0) return false;
+  readAll_ = count < sizeof events / sizeof events[0];
   for (std::size_t i = 0; i < count; ++i) {
     const input_event& event = events[i];
     if (event.type == EV_SYN && event.code == SYN_DROPPED) return Resync(router);

@@ -6,14 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "key_passage.h"
 #include "keyboard_identity.h"
 #include "unique_fd.h"
 
 struct libevdev;
 class Router;
 
-// One keyboard's event node, opened for reading only and never grabbed: the
-// keys typed on it reach the system as before.
+// One keyboard's event node, opened for reading only: the keys typed on it
+// reach the system as before, unless it is taken for the program alone.
 class InputKeyboard {
  public:
   enum class OpenResult {
@@ -43,6 +44,17 @@ class InputKeyboard {
   // the device is gone.
   bool ReadEvents(Router& router);
 
+  // Takes the keyboard for the program alone (EVIOCGRAB): from then on the
+  // keys that no table of its player takes go to `passage`. False when
+  // another program holds it.
+  bool Take(KeyPassage& passage);
+  void GiveBack();
+  bool Taken() const { return passage_ != nullptr; }
+  // Any of its keys down, as its events read so far tell.
+  bool AnyKeyDown() const;
+  // The last read took every event there was.
+  bool ReadAll() const { return readAll_; }
+
  private:
   bool Resync(Router& router);
   void Route(Router& router, uint16_t code, int32_t value);
@@ -53,4 +65,6 @@ class InputKeyboard {
   dev_t node_;
   libevdev* device_;
   uint32_t id_ = 0;
+  KeyPassage* passage_ = nullptr;
+  bool readAll_ = true;
 };

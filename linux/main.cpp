@@ -9,7 +9,10 @@
 #include <string>
 
 #include "event_loop.h"
+#include "control_characters.h"
 #include "fd_line_sink.h"
+#include "keyboard_grab.h"
+#include "linux_settings.h"
 #include "load_settings.h"
 #include "linux_settings_program.h"
 #include "located_settings_report.h"
@@ -17,6 +20,7 @@
 #include "process_owner.h"
 #include "program_options.h"
 #include "router.h"
+#include "pad_review.h"
 #include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
@@ -24,6 +28,8 @@
 #include "terminal_prompt.h"
 #include "uinput_key_sink.h"
 #include "uinput_keyboard.h"
+#include "uinput_pad.h"
+#include "uinput_pad_sink.h"
 #include "unique_fd.h"
 
 namespace {
@@ -50,9 +56,13 @@ int CheckSettings(const std::string& path) {
       break;
   }
   std::string report = FormatSettingsCheck(settings.Text(), LinuxSettingsProgram());
+  // Text from the file is shown escaped, as the rest of the check shows it.
+  report += EscapeControlCharacters(FormatPadCheck(settings.Text()));
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
-  return SettingsWouldBeRefused(ReviewSettings(settings.Text(), LinuxSettingsProgram())) ? EXIT_FAILURE : EXIT_SUCCESS;
+  const bool refused = SettingsWouldBeRefused(ReviewSettings(settings.Text(), LinuxSettingsProgram())) ||
+                       PadSettingsWouldBeRefused(settings.Text());
+  return refused ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 std::string ProgramPath(const char* argv0) {
@@ -122,18 +132,37 @@ int main(int argc, char* argv[]) {
   }
   LocatedSettingsReport report(settingsPath, WriteError);
   const RoutingSettings routingSettings = LoadSettings(settings, report);
+  const LinuxSettings linuxSettings = LoadLinuxSettings(settings, report);
   if (report.EndRequested()) return EXIT_FAILURE;
+  const bool grab = options.Grab || linuxSettings.Grab;
 
   UinputKeyboard keyboard;
-  if (!keyboard.Create()) return Fail(keyboard.Problem());
+  if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
+  // Made before the first prompt and kept to the end, so that a game started
+  // meanwhile finds both, player 1's first.
+  UinputPad pads[2];
+  const PlayerPadMap* padTables[2] = {&linuxSettings.Pads.Pad1, &linuxSettings.Pads.Pad2};
+  PadWriter* padWriters[2] = {nullptr, nullptr};
+  for (int player = 0; player < 2; ++player) {
+    if (!HasPadControls(*padTables[player])) continue;
+    if (!pads[player].Create(player + 1)) return Fail(pads[player].Problem());
+    padWriters[player] = &pads[player];
+    Out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
+                  pads[player].Node() + ")");
+  }
 
   const UniqueFd signals(::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
   if (!signals.Valid()) return Fail("cannot wait for signals");
   TerminalPrompt prompt(Out);
   UinputKeySink sink(keyboard);
-  Router router(prompt, sink);
+  UinputPadSink padSink(padWriters[0], padWriters[1]);
+  Router router(prompt, sink, &padSink);
   router.Use(routingSettings);
+  router.UsePads(linuxSettings.Pads);
   EventLoop loop(router, sink, Out, keyboard.Node());
+  loop.UsePads(padSink);
+  KeyboardGrab keyboardGrab(sink);
+  if (grab) loop.UseGrab(keyboardGrab);
   std::string problem;
   if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
   loop.Run();

@@ -9,6 +9,7 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
       {"help", no_argument, nullptr, 'h'},
       {"version", no_argument, nullptr, 'V'},
       {"check", required_argument, nullptr, 'c'},
+      {"grab", no_argument, nullptr, 'g'},
       {nullptr, 0, nullptr, 0},
   };
   ProgramOptions options;
@@ -24,6 +25,8 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
     if (c == -1) break;
     if (c == 'h') {
       help = true;
+    } else if (c == 'g') {
+      options.Grab = true;
     } else if (c == 'V') {
       version = true;
     } else if (c == 'c' && !check) {
@@ -96,6 +99,7 @@ send the key that this player's table in the settings file names.
                     and which entries take effect) and every finding in it
                     with its line; then end, with 1 when a text in it would
                     be refused, else 0. Opens no device.
+      --grab        keep each player's keys to that player (as grab=1)
   -h, --help        show this help and end
   -V, --version     show the version and end
   --                end of options: the next argument is the settings file
@@ -104,8 +108,8 @@ Start it, then the game. It prints "init"; a quarter of a second later it asks
 player 1 to press RETURN on their own keyboard (the keyboard counts when the
 key is let go). With askplayer2=1 it then asks player 2 the same. From then
 on every key a player presses or releases also sends the key of that
-player's table. Keys are added, never held back. Press Ctrl+C to end: every
-key it still holds down is let go.
+player's table. Keys are added, never held back (but see grab=1). Press
+Ctrl+C to end: every key it still holds down is let go.
 
 A player's keyboard that goes away (unplugged, asleep) is said so, and that
 player is asked again while the other plays on: the same keyboard plugged
@@ -123,6 +127,17 @@ It is the same file as for the Windows program:
                              player 2's
   [player1]   KEY=KEY ...    up to 32 entries: key pressed = key to send
   [player2]   KEY=KEY ...
+Only this program reads these (the Windows program ignores them):
+  [settings]  grab=1         a claimed keyboard is this program's alone once
+                             its keys are up: keys in its player's tables go
+                             out only as what they name, every other key of
+                             it as typed; given back at the end
+  [pad1]      KEY=CONTROL    up to 32 entries: player 1 gets a game pad,
+  [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 likewise), made at the
+                             start and removed at the end. CONTROL is one
+                             of a b x y lb rb lt rt back start guide ls rs,
+                             dpad-up/-down/-left/-right, ls-up/-down/-left/
+                             -right, rs-up/-down/-left/-right
 Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
 x41); docs/key-codes.md lists them with their Linux key names. Without a
 settings file it runs and sends nothing. Only a regular file of at most
@@ -130,7 +145,8 @@ settings file it runs and sends nothing. Only a regular file of at most
 
 On Linux: a mapped Shift or Control sends its key while the Shift or
 Control itself stays held (Windows lets it go first; a second keyboard
-cannot). Two keys mapped to one key hold it until both are let go.
+cannot); with grab=1 the game sees no mapped key at all. Two keys mapped
+to one key hold it until both are let go.
 
 It reads the keyboards in /dev/input (group "input") and sends through
 /dev/uinput; the udev rule 60-keyforker.rules gives the "input" group both.
@@ -139,9 +155,9 @@ says which process of which user runs and ends (the lock is
 /run/lock/keyforker.lock, or /tmp/keyforker.lock without /run/lock).
 
 Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
-already; 1 for a settings file with a text that is no number, for a
-missing permission or device, and for a wrong command line. With --check:
-0 for a file the program takes, 1 for one with a refused text, a file that
-is missing or cannot be read.
+already; 1 for a settings file with a text that is no number or names no
+pad control, for a missing permission or device, and for a wrong command
+line. With --check: 0 for a file the program takes, 1 for one with a
+refused text, a file that is missing or cannot be read.
 )";
 }

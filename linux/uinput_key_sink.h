@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "key_passage.h"
 #include "key_sink.h"
 #include "key_writer.h"
 #include "target_holders.h"
@@ -12,18 +13,24 @@
 // any typed key holds it, and released when the last one lets go. The typed
 // key is the pair of keyboard and evdev code, so that the auto-repeat of one
 // key is no second holder and the two Enter keys are two.
-class UinputKeySink final : public KeySink {
+//
+// The keys of a keyboard taken for the program alone that no table takes
+// pass through the same holders, so that a key both passed and sent for
+// another key stays down until both let go.
+class UinputKeySink final : public KeySink, public KeyPassage {
  public:
   explicit UinputKeySink(KeyWriter& writer) : writer_(writer) {}
 
   void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
   void ReleaseKeysOf(uint32_t keyboard) override;
+  void PassKey(uint32_t keyboard, uint16_t code, int32_t value) override;
 
   // The program ends: nothing may stay down on its keyboard.
   void ReleaseAllKeys();
 
  private:
   static void WriteRelease(void* writer, uint16_t target);
+  void Hold(uint32_t keyboard, uint16_t source, uint16_t key, bool pressed);
 
   KeyWriter& writer_;
   TargetHolders holders_;

@@ -28,7 +28,7 @@ UinputKeyboard::~UinputKeyboard() {
   if (device_ != nullptr) libevdev_uinput_destroy(device_);
 }
 
-bool UinputKeyboard::Create() {
+bool UinputKeyboard::Create(bool everyKey) {
   uinput_.Reset(::open(UinputPath, O_RDWR | O_CLOEXEC));
   if (!uinput_.Valid()) {
     const int error = errno;
@@ -51,6 +51,15 @@ bool UinputKeyboard::Create() {
   libevdev_enable_event_type(description.get(), EV_KEY);
   for (const KeyTableRow& row : KeyTable())
     libevdev_enable_event_code(description.get(), EV_KEY, row.EvdevCode, nullptr);
+  if (everyKey) {
+    // Keyboard keys only: the button codes in between would make the
+    // system take it for a mouse or a pad.
+    for (unsigned code = KEY_ESC; code <= KEY_MAX; ++code) {
+      const bool button = (code >= BTN_MISC && code < KEY_OK) || (code >= BTN_DPAD_UP && code <= BTN_DPAD_RIGHT) ||
+                          code >= BTN_TRIGGER_HAPPY;
+      if (!button) libevdev_enable_event_code(description.get(), EV_KEY, code, nullptr);
+    }
+  }
 
   const int created = libevdev_uinput_create_from_device(description.get(), uinput_.Get(), &device_);
   if (created != 0) {

@@ -24,8 +24,10 @@ class UinputKeyboard final : public KeyWriter {
   ~UinputKeyboard();
 
   // Makes the device; on failure Problem() says what is missing and how to
-  // get it.
-  bool Create();
+  // get it. With `everyKey` it can send every key a keyboard may have, not
+  // only the key table's: keys of a keyboard taken for the program alone
+  // pass through it.
+  bool Create(bool everyKey = false);
   const std::string& Problem() const { return problem_; }
   // The device number of its event node, by which the program knows it.
   dev_t Node() const { return node_; }

@@ -6,6 +6,8 @@ void Router::Use(const RoutingSettings& settings) {
   player2_ = settings.Player2;
 }
 
+void Router::UsePads(const PadTables& tables) { padTables_ = tables; }
+
 void Router::ShowStart() { labels_.ShowLabel(PromptLabel::text0); }
 
 void Router::Arm() {
@@ -48,8 +50,13 @@ Router::Players Router::AwaitingBack(uint32_t keyboard) const {
   return players;
 }
 
-Router::Players Router::KeyboardGone(uint32_t keyboard) {
+void Router::ReleaseKeysOf(uint32_t keyboard) {
   sink_.ReleaseKeysOf(keyboard);
+  if (pads_ != nullptr) pads_->ReleaseKeysOf(keyboard);
+}
+
+Router::Players Router::KeyboardGone(uint32_t keyboard) {
+  ReleaseKeysOf(keyboard);
   const Players lost = PlayingOn(keyboard);
   if (!lost.Any()) return lost;
   state_.Player1Lost = state_.Player1Lost || lost.One;
@@ -80,7 +87,7 @@ bool Router::Reclaim(const KeyEvent& event) {
   }
   // Without player 2's own keyboard, this one played as player 2 until now:
   // what it holds that way must not stay down.
-  sink_.ReleaseKeysOf(event.Keyboard);
+  ReleaseKeysOf(event.Keyboard);
   ShowPrompt();
   return true;
 }
@@ -102,8 +109,8 @@ void Router::ShowPrompt() {
     if (label.Shown) labels_.ShowLabel(label.Label);
 }
 
-void Router::Route(const KeyEvent& event) {
-  if (!state_.InputArmed) return;
+bool Router::Route(const KeyEvent& event) {
+  if (!state_.InputArmed) return false;
 
   // A release that names no keyboard would store "not assigned" and move
   // the prompt on regardless; such an event assigns nothing. The claim is
@@ -111,30 +118,37 @@ void Router::Route(const KeyEvent& event) {
   if (event.VirtualKey == VK_RETURN_CODE && event.Released && event.Keyboard != 0) {
     if (state_.Player1Keyboard == 0) {
       AssignPlayer1(event.Keyboard);
-      return;
+      return false;
     }
     // A player whose keyboard went away is asked first.
-    if (Reclaim(event)) return;
+    if (Reclaim(event)) return false;
     if (state_.Player2Keyboard == 0 && state_.AskPlayer2) {
       AssignPlayer2(event.Keyboard);
-      return;
+      return false;
     }
   }
 
-  if (state_.Player1Keyboard == 0) return;
-  if (state_.AskPlayer2 && state_.Player2Keyboard == 0) return;
+  if (state_.Player1Keyboard == 0) return false;
+  if (state_.AskPlayer2 && state_.Player2Keyboard == 0) return false;
 
   Player player;
   const PlayerKeyMap* table;
+  const PlayerPadMap* padTable;
   if (event.Keyboard == state_.Player1Keyboard && !state_.Player1Lost) {
     player = Player::One;
     table = &player1_;
+    padTable = &padTables_.Pad1;
   } else if (!state_.AskPlayer2 || (event.Keyboard == state_.Player2Keyboard && !state_.Player2Lost)) {
     player = Player::Two;
     table = &player2_;
+    padTable = &padTables_.Pad2;
   } else {
-    return;
+    return false;
   }
   const uint16_t target = LookupMappedKey(*table, event.VirtualKey);
   if (target != 0) sink_.SendTarget(event, player, target);
+  if (pads_ == nullptr) return target != 0;
+  const PadControl control = LookupPadControl(*padTable, event.VirtualKey);
+  if (control != PadControl::None) pads_->SendPadControl(event, player, control);
+  return target != 0 || control != PadControl::None;
 }

@@ -3,6 +3,8 @@
 #include "key_event.h"
 #include "key_maps.h"
 #include "key_sink.h"
+#include "pad_maps.h"
+#include "pad_sink.h"
 #include "prompt_labels.h"
 #include "routing_settings.h"
 #include "routing_state.h"
@@ -14,12 +16,16 @@
 // end hands it key events and carries out what it sends.
 class Router {
  public:
-  Router(PromptLabels& labels, KeySink& sink) : labels_(labels), sink_(sink) {}
+  // `pads` is where the pad tables' controls go; the Windows program has
+  // none (nullptr).
+  Router(PromptLabels& labels, KeySink& sink, PadSink* pads = nullptr) : labels_(labels), sink_(sink), pads_(pads) {}
   Router(const Router&) = delete;
   Router& operator=(const Router&) = delete;
 
   // The settings of this run. Taken before the first event is routed.
   void Use(const RoutingSettings& settings);
+  // The pad tables of this run, taken like the settings.
+  void UsePads(const PadTables& tables);
 
   // The program has started: "init" shows, and no key counts yet.
   void ShowStart();
@@ -29,8 +35,10 @@ class Router {
   void Arm();
 
   // Decides one key event: it gives its keyboard to a player, is sent
-  // through a player's table, or is ignored.
-  void Route(const KeyEvent& event);
+  // through a player's table, or is ignored. True when one of the player's
+  // tables (keys or pad) sent something for it: a front end that holds the
+  // keyboard back from the system passes every other key on as typed.
+  bool Route(const KeyEvent& event);
 
   // Which players a change of keyboards concerned.
   struct Players {
@@ -57,11 +65,14 @@ class Router {
   void AssignPlayer1(uint32_t keyboard);
   void AssignPlayer2(uint32_t keyboard);
   bool Reclaim(const KeyEvent& event);
+  void ReleaseKeysOf(uint32_t keyboard);
   void ShowPrompt();
 
   PromptLabels& labels_;
   KeySink& sink_;
+  PadSink* pads_;
   RoutingState state_;
   PlayerKeyMap player1_;
   PlayerKeyMap player2_;
+  PadTables padTables_;
 };

@@ -2,8 +2,9 @@
 # Prints the Linux program's figures, measured in one boot of the test
 # machine: typed-to-emitted latency and system calls per key event beside a
 # bare evdev-to-uinput echo, processor time over 10 idle seconds, and a soak
-# of 10,000 key events with resident memory at its start and end. Figures, not tests: nothing fails
-# on a number.
+# of 10,000 key events with resident memory at its start and end, and with
+# pads the latency of a typed key to a pad button and the idle processor
+# time. Figures, not tests: nothing fails on a number.
 # Usage: linux_figures.sh [build-dir]   (default build/release)
 set -uo pipefail
 

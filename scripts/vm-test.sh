@@ -20,6 +20,11 @@ stage="$build/stage-tests"
 rm -rf "$stage" && mkdir -p "$stage/opt/release"
 stage_program "$build" "$stage"
 cp "$build/tests/vm/vm_tests" "$stage/bin/"
+# A game that reads the pads through SDL, with every library it needs.
+if [[ -x "$build/tests/vm/sdl_pad_client" ]]; then
+  cp "$build/tests/vm/sdl_pad_client" "$stage/bin/"
+  copy_shared_libraries "$stage" "$build/tests/vm/sdl_pad_client"
+fi
 
 # The release archive, as players get it.
 archive=""

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "linux_settings.h"
 #include "load_settings.h"
 #include "settings_recorders.h"
 
@@ -18,7 +19,9 @@ std::vector<std::string> ReportLines(const std::string& text, bool* endRequested
   Written.clear();
   MemorySettingsFile file(text);
   LocatedSettingsReport report("/p/keyforker.ini", Record);
+  // The program reads the shared tables, then its own.
   LoadSettings(file, report);
+  LoadLinuxSettings(file, report);
   if (endRequested != nullptr) *endRequested = report.EndRequested();
   return Written;
 }
@@ -51,6 +54,10 @@ const std::vector<PlaceCase> PlaceCases = {
     // A terminal is told no control characters from the file.
     {"ControlCharactersAreShownEscaped", "[player1]\n65=a\x1b[2Jb\n",
      {At + "[player1] 65=a\\x1B[2Jb: Cant convert this number: a\\x1B[2Jb"}},
+    {"PadControlName", "[pad1]\n87=jump\n[pad2]\nup=a\n",
+     {At + "[pad1] 87=jump: no pad control named jump", At + "[pad2] up=a: Cant convert this number: up"}},
+    {"PadTablesAfterPlayerTables", "[pad1]\n87=\n[player2]\n65=zz\n",
+     {At + "[player2] 65=zz: Cant convert this number: zz", At + "[pad1] 87=: no pad control given"}},
     {"NothingRefused", "[settings]\naskplayer2=maybe\n[player1]\n65=0x42\n", {}},
 };
 

@@ -1,7 +1,9 @@
 // Figures of the Linux program on the test machine's kernel, printed, not
 // asserted: typed-to-emitted latency and the system calls per key event
 // beside a bare evdev-to-uinput echo, processor time over idle seconds, and
-// a soak of 10,000 key events with its resident memory.
+// a soak of 10,000 key events with its resident memory; with pads, the
+// latency from a typed key to the pad's button beside the same echo, and
+// processor time over idle seconds with both pads present.
 // Usage: linux_figures PROGRAM ECHO
 #include <linux/input-event-codes.h>
 #include <signal.h>
@@ -44,10 +46,14 @@ const int kTyped[] = {KEY_W, KEY_A, KEY_S, KEY_D, KEY_SPACE};
 const int kPlayer1Sent[] = {KEY_KP8, KEY_KP4, KEY_KP2, KEY_KP6, KEY_KP0};
 const int kPlayer2Sent[] = {KEY_I, KEY_J, KEY_K, KEY_L, KEY_U};
 
-bool StartKeyforker(const std::string& program, Keyforker& k, VirtualKeyboard& player1) {
-  std::ofstream(kSettingsPath) << "[settings]\naskplayer2=0\n"
-                                  "[player1]\n0x57=0x68\n0x41=0x64\n0x53=0x62\n0x44=0x66\n0x20=0x60\n"
-                                  "[player2]\n87=73\n65=74\n83=75\n68=76\n32=85\n";
+const char* const kKeySettings =
+    "[settings]\naskplayer2=0\n"
+    "[player1]\n0x57=0x68\n0x41=0x64\n0x53=0x62\n0x44=0x66\n0x20=0x60\n"
+    "[player2]\n87=73\n65=74\n83=75\n68=76\n32=85\n";
+
+bool StartKeyforker(const std::string& program, Keyforker& k, VirtualKeyboard& player1,
+                    const char* settings = kKeySettings) {
+  std::ofstream(kSettingsPath) << settings;
   k.run = std::make_unique<ProgramRun>(program, std::vector<std::string>{kSettingsPath});
   if (!k.run->WaitForLine("on the Keyboard that belongs to Player 1", 5s) ||
       !k.output.Open("Keyforker", 2s, 0x4B46, 0x0001)) {
@@ -214,6 +220,57 @@ void IdleAndSoak(const std::string& program) {
   Stop(*k.run);
 }
 
+// Player 1's W, A, S, D, Space work pad 1's left stick and A; player 2's
+// arrows pad 2's. The latency is that of W to pad 1's A button.
+void PadFigures(const std::string& program, const std::string& echo) {
+  static const char* const settings =
+      "[settings]\naskplayer2=0\n"
+      "[pad1]\n0x57=a\n0x41=ls-left\n0x53=ls-down\n0x44=ls-right\n0x20=b\n"
+      "[pad2]\n0x26=ls-up\n0x25=ls-left\n0x28=ls-down\n0x27=ls-right\n0x11=a\n";
+  VirtualKeyboard player1("Test keyboard 1"), player2("Test keyboard 2");
+  VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
+  Keyforker k;
+  if (!StartKeyforker(program, k, player1, settings)) return;
+  KeyRecorder pad;
+  if (!pad.Open("Keyforker pad 1", 2s)) {
+    std::fprintf(stderr, "no pad 1\n");
+    Stop(*k.run);
+    return;
+  }
+  ProgramRun echoRun(echo, {echoed.Node()});
+  KeyRecorder echoOutput;
+  if (!echoOutput.Open("Evdev echo", 3s)) {
+    std::fprintf(stderr, "the echo did not start\n");
+    Stop(*k.run);
+    return;
+  }
+  std::vector<double> ours, bare;
+  for (int i = 0; i < 500; ++i) {
+    for (int value : {1, 0}) {
+      Type(player1, pad, KEY_W, value, ours);
+      Type(echoed, echoOutput, KEY_W, value, bare);
+    }
+  }
+  Stop(echoRun);
+  const int missing = static_cast<int>(std::count(ours.begin(), ours.end(), -1.0));
+  ours.erase(std::remove(ours.begin(), ours.end(), -1.0), ours.end());
+  bare.erase(std::remove(bare.begin(), bare.end(), -1.0), bare.end());
+  if (!ours.empty() && !bare.empty()) {
+    std::printf("latency key to pad: median %.1f us, p99 %.1f us (%zu events, %d never came)\n",
+                Percentile(ours, 0.5), Percentile(ours, 0.99), ours.size(), missing);
+    std::printf("latency key to pad beside evdev_echo: median %.1f us, p99 %.1f us; ratio median %.2f\n",
+                Percentile(bare, 0.5), Percentile(bare, 0.99), Percentile(ours, 0.5) / Percentile(bare, 0.5));
+  }
+  const pid_t pid = k.run->Pid();
+  const long hz = sysconf(_SC_CLK_TCK);
+  const long ticksBefore = CpuTicks(pid);
+  const long switchesBefore = StatusKb(pid, "voluntary_ctxt_switches");
+  sleep(10);
+  std::printf("idle with pads: %ld ms of processor time in 10 s with 2 pads and 2 test keyboards, %ld wake-ups\n",
+              (CpuTicks(pid) - ticksBefore) * 1000 / hz, StatusKb(pid, "voluntary_ctxt_switches") - switchesBefore);
+  Stop(*k.run);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -223,5 +280,6 @@ int main(int argc, char** argv) {
   }
   Latency(argv[1], argv[2]);
   IdleAndSoak(argv[1]);
+  PadFigures(argv[1], argv[2]);
   return 0;
 }

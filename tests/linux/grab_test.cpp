@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "grab_timing.h"
+#include "linux_recorders.h"
+#include "program_options.h"
+#include "uinput_key_sink.h"
+
+namespace {
+
+struct TimingCase {
+  const char* Name;
+  bool Claimed, Taken, AnyKeyDown, EventsWaiting;
+  GrabStep Step;
+};
+
+const TimingCase TimingCases[] = {
+    {"UnclaimedIsNeverTaken", false, false, false, false, GrabStep::Leave},
+    {"UnclaimedWithKeysDown", false, false, true, true, GrabStep::Leave},
+    {"ClaimedAndAllUp", true, false, false, false, GrabStep::Take},
+    {"ClaimedWithAKeyDown", true, false, true, false, GrabStep::Wait},
+    {"ClaimedWithEventsUnread", true, false, false, true, GrabStep::Wait},
+    {"TakenAlready", true, true, false, false, GrabStep::Leave},
+};
+
+TEST(GrabTiming, AClaimedKeyboardIsTakenOnlyWhenEveryKeyIsUp) {
+  for (const TimingCase& c : TimingCases)
+    EXPECT_EQ(NextGrabStep(c.Claimed, c.Taken, c.AnyKeyDown, c.EventsWaiting), c.Step) << c.Name;
+}
+
+// A RETURN held through the claim, then a key pressed and let go while it
+// is still down: the keyboard is taken only after the last of them is up.
+TEST(GrabTiming, WaitsForEveryKeyUp) {
+  uint8_t keys[KEY_MAX / 8 + 1] = {};
+  const auto set = [&](unsigned code, bool down) {
+    keys[code / 8] = static_cast<uint8_t>(down ? keys[code / 8] | 1u << (code % 8) : keys[code / 8] & ~(1u << (code % 8)));
+  };
+  const auto step = [&] { return NextGrabStep(true, false, AnyKeyDown(keys, sizeof keys), false); };
+  set(KEY_KPENTER, true);
+  set(KEY_W, true);
+  EXPECT_EQ(step(), GrabStep::Wait);
+  set(KEY_KPENTER, false);
+  EXPECT_EQ(step(), GrabStep::Wait);
+  set(KEY_MAX, true);
+  set(KEY_W, false);
+  EXPECT_EQ(step(), GrabStep::Wait);
+  set(KEY_MAX, false);
+  EXPECT_EQ(step(), GrabStep::Take);
+}
+
+TEST(GrabTiming, ClaimedKeyboardsAreThePlayersOwn) {
+  RoutingState state;
+  state.Player1Keyboard = 5;
+  EXPECT_TRUE(IsClaimed(state, 5));
+  EXPECT_FALSE(IsClaimed(state, 6)) << "without askplayer2, player 2's keyboards are claimed by no RETURN";
+  EXPECT_FALSE(IsClaimed(state, 0));
+  state.AskPlayer2 = true;
+  EXPECT_FALSE(IsClaimed(state, 6));
+  state.Player2Keyboard = 6;
+  EXPECT_TRUE(IsClaimed(state, 6));
+  EXPECT_FALSE(IsClaimed(state, 7));
+  EXPECT_FALSE(IsClaimed(RoutingState{}, 0));
+}
+
+// Passed keys and sent targets share the holders of the program's keyboard.
+TEST(KeyPassage, PassedKeysShareTheHoldersWithSentTargets) {
+  RecordingKeyWriter writer;
+  UinputKeySink sink(writer);
+  const KeyEvent typedW{1, 'W', true, false, KeySide::Left, KEY_W};
+  sink.SendTarget(typedW, Player::One, 0x26);  // W sends Up
+  sink.PassKey(2, KEY_UP, 1);                  // the other keyboard's own Up passes
+  sink.PassKey(2, KEY_UP, 2);
+  sink.PassKey(2, KEY_ESC, 1);
+  sink.PassKey(2, KEY_UP, 0);  // Up stays down: W holds it
+  sink.PassKey(2, KEY_ESC, 0);
+  sink.ReleaseKeysOf(1);
+  sink.PassKey(2, KEY_MUTE, 1);  // a key outside the key table passes as well
+  sink.ReleaseAllKeys();
+  EXPECT_EQ(writer.Writes, (std::vector<KeyWrite>{{KEY_UP, 1},
+                                                  {KEY_UP, 2},
+                                                  {KEY_UP, 2},
+                                                  {KEY_ESC, 1},
+                                                  {KEY_ESC, 0},
+                                                  {KEY_UP, 0},
+                                                  {KEY_MUTE, 1},
+                                                  {KEY_MUTE, 0}}));
+}
+
+TEST(GrabOption, IsReadBesideTheOthers) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"--grab"}, true}, {{"my.ini", "--grab"}, true}, {{"--gr", "my.ini"}, true}, {{"my.ini"}, false}};
+  for (const auto& [arguments, grab] : cases) {
+    std::vector<std::string> storage = {"keyforker"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const ProgramOptions options = ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
+    EXPECT_EQ(options.What, ProgramOptions::Action::Run) << arguments.front();
+    EXPECT_EQ(options.Grab, grab) << arguments.front();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Keys kept to their player: with grab=1 a claimed keyboard is read by the
+// program alone, once every key on it is up. Another reader of its event
+// node (the desktop, in real life) stands beside it in each case.
+#include <csignal>
+
+#include "keyforker_vm_fixture.h"
+
+namespace {
+
+using Events = std::vector<KeyEvent>;
+
+KeyEvent Down(int code) { return {code, 1}; }
+KeyEvent Up(int code) { return {code, 0}; }
+
+class GrabTest : public KeyforkerVmTest {
+ protected:
+  // The other reader of `keyboard`.
+  void Watch(KeyRecorder& reader, const std::string& name) {
+    ASSERT_TRUE(reader.Open(name, 2s)) << "cannot read " << name;
+  }
+};
+
+// askplayer2=1 with grab=1 in [settings]; the player tables of GameSettings.
+std::string Settings() {
+  std::string text = GameSettings(true);
+  text.insert(text.find("askplayer2"), "grab=1\n");
+  return text;
+}
+
+TEST_F(GrabTest, AClaimedKeyboardIsTheProgramsAloneAndItsOtherKeysComeOutOfTheProgramsKeyboard) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2"), three("Test keyboard 3");
+  KeyRecorder desktop1, desktop3;
+  ASSERT_NO_FATAL_FAILURE(Watch(desktop1, "Test keyboard 1"));
+  ASSERT_NO_FATAL_FAILURE(Watch(desktop3, "Test keyboard 3"));
+  SettingsFile settings(Settings());
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one, &two}));
+  EXPECT_EQ(desktop1.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)})) << "the claiming RETURN went up";
+
+  one.Tap(KEY_W);  // player 1's table: Keypad 8
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  one.Tap(KEY_ESC);  // in no table: passes as typed
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_ESC), Up(KEY_ESC)}));
+  one.Tap(KEY_LEFTMETA);  // a key the router never sees passes too
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_LEFTMETA), Up(KEY_LEFTMETA)}));
+  EXPECT_EQ(desktop1.Take(1, 500ms), Events{}) << "the other reader still gets the claimed keyboard's keys";
+
+  // Player 2's keyboard is claimed too; the third is no one's and is left
+  // alone: the other reader gets its keys, the program passes none.
+  two.Tap(KEY_ESC);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_ESC), Up(KEY_ESC)}));
+  three.Tap(KEY_X);
+  EXPECT_EQ(desktop3.Take(2, 1s), (Events{Down(KEY_X), Up(KEY_X)}));
+  EXPECT_EQ(Emitted(1), Events{});
+
+  // The end gives the keyboard back.
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+  one.Tap(KEY_X);
+  EXPECT_EQ(desktop1.Take(2, 1s), (Events{Down(KEY_X), Up(KEY_X)}));
+}
+
+TEST_F(GrabTest, AKeyHeldAtTheClaimDelaysTheTakingUntilItIsLetGo) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  KeyRecorder desktop;
+  ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
+  SettingsFile settings(Settings());
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  one.Press(KEY_LEFTSHIFT);
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 2));
+  ASSERT_NO_FATAL_FAILURE(Claim(two, 0));
+  one.Tap(KEY_X);  // Shift is still down: not taken yet, the system types X
+  EXPECT_EQ(desktop.Take(5, 1s),
+            (Events{Down(KEY_LEFTSHIFT), Down(KEY_ENTER), Up(KEY_ENTER), Down(KEY_X), Up(KEY_X)}));
+  EXPECT_EQ(Emitted(1), Events{}) << "a key of a keyboard not yet taken was passed on";
+  one.Release(KEY_LEFTSHIFT);
+  EXPECT_EQ(desktop.Take(1, 1s), (Events{Up(KEY_LEFTSHIFT)})) << "the system never saw Shift go up";
+  one.Tap(KEY_X);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_X), Up(KEY_X)}));
+  EXPECT_EQ(desktop.Take(1, 500ms), Events{});
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+TEST_F(GrabTest, WithoutGrabNothingIsTaken) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  KeyRecorder desktop;
+  ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
+  SettingsFile settings(GameSettings(true));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one, &two}));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  EXPECT_EQ(desktop.Take(4, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER), Down(KEY_W), Up(KEY_W)}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+TEST_F(GrabTest, TheGrabOptionTakesAsTheSettingDoes) {
+  VirtualKeyboard one("Test keyboard 1");
+  KeyRecorder desktop;
+  ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
+  SettingsFile settings(GameSettings(false));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({"--grab", settings.Path()}, {&one}));
+  EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
+  one.Tap(KEY_TAB);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_TAB), Up(KEY_TAB)}));
+  EXPECT_EQ(desktop.Take(1, 500ms), Events{});
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+}  // namespace
