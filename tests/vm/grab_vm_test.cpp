@@ -2,6 +2,7 @@
 // program alone, once every key on it is up. Another reader of its event
 // node (the desktop, in real life) stands beside it in each case.
 #include <csignal>
+#include <thread>
 
 #include "keyforker_vm_fixture.h"
 
@@ -99,6 +100,9 @@ TEST_F(GrabTest, TheGrabOptionTakesAsTheSettingDoes) {
   SettingsFile settings(GameSettings(false));
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({"--grab", settings.Path()}, {&one}));
   EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
+  // The program takes the keyboard once it has handled the claim, which
+  // the closing line shows: a moment after that line.
+  std::this_thread::sleep_for(200ms);
   one.Tap(KEY_TAB);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_TAB), Up(KEY_TAB)}));
   EXPECT_EQ(desktop.Take(1, 500ms), Events{});
