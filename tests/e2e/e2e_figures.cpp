@@ -362,28 +362,39 @@ std::optional<double> StartToShownWindow(ProgramProcess& process, const char* cl
 // The program's start beside a bare program that only registers a class and
 // shows a window: both under the same Wine, started in turns, so that Wine's
 // own start, which dominates both, is taken out by the ratio.
+// Says which step of a start went wrong, and ends the figure.
+bool StartUpFailed(int start, const char* step) {
+  std::printf("start-up: start %d: %s\n", start, step);
+  return false;
+}
+
 bool PrintStartUp(const std::string& bareWindowPath) {
   constexpr int Starts = 7;
   constexpr char BareWindowClass[] = "KfBareWindow";
   std::vector<double> toWindow, toPrompt, bareToWindow;
   for (int i = 0; i < Starts; ++i) {
+    const int start = i + 1;
     KeyforkerRun run(std::string("[player1]\n65=66\n"));
-    if (!run.Ready() || !run.Start()) return false;
+    if (!run.Ready()) return StartUpFailed(start, "keyforker.exe could not be copied into a folder of its own");
+    if (!run.Start()) return StartUpFailed(start, "keyforker.exe did not start (CreateProcess failed)");
     HWND window = nullptr;
     const std::optional<double> shown = StartToShownWindow(run.Process(), MainWindowClass, window);
-    if (!shown) return false;
+    if (!shown) return StartUpFailed(start, "keyforker.exe showed no window within 10 s of its start");
     toWindow.push_back(*shown);
-    if (!WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 10000)) return false;
+    if (!WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 10000))
+      return StartUpFailed(start, "keyforker.exe's window did not ask for player 1 within 10 s of showing");
     toPrompt.push_back((NowSeconds() - run.Process().StartedAt()) * 1000.0);
     PostMessageA(window, WM_CLOSE, 0, 0);
     run.Process().WaitForExit(10000);
 
     ProgramFolder bareFolder(bareWindowPath, "bare_window.exe");
     ProgramProcess bare;
-    if (!bareFolder.Ready() || !bare.Start(bareFolder.ProgramPath(), bareFolder.Path())) return false;
+    if (!bareFolder.Ready()) return StartUpFailed(start, "bare_window.exe could not be copied into a folder of its own");
+    if (!bare.Start(bareFolder.ProgramPath(), bareFolder.Path()))
+      return StartUpFailed(start, "bare_window.exe did not start (CreateProcess failed)");
     HWND bareWindow = nullptr;
     const std::optional<double> bareShown = StartToShownWindow(bare, BareWindowClass, bareWindow);
-    if (!bareShown) return false;
+    if (!bareShown) return StartUpFailed(start, "bare_window.exe showed no window within 10 s of its start");
     bareToWindow.push_back(*bareShown);
     PostMessageA(bareWindow, WM_CLOSE, 0, 0);
     bare.WaitForExit(10000);

@@ -109,7 +109,9 @@ TEST_F(KeyforkerTest, EveryStartShowCommandEndsInTheCentredWindowAndItsPrompt) {
         10000))
         << "no shown window";
     if (IsIconic(window) || IsZoomed(window)) PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
-    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(window) && !IsZoomed(window); }, 2000))
+    // Under emulation, with other tests beside it, a restore may take
+    // seconds.
+    ASSERT_TRUE(WaitUntil([&] { return !IsIconic(window) && !IsZoomed(window); }, 10000))
         << "the window was not restored";
     // The restore changes the window's state before its place: wait for
     // the place.
