@@ -1,20 +1,22 @@
-// Cost of one routed key event, from the router through the key table to a
-// sink that does nothing, and of the table lookup alone. Every benchmark
-// also reports the heap allocations made per event.
+// Cost of one routed key event of the Windows program, from the router
+// through the key table and the injecting sink to an injection service that
+// does nothing, and of the table lookup alone. Every benchmark also reports
+// the heap allocations made per event.
 #include <benchmark/benchmark.h>
 
 #include "allocation_counter.h"
+#include "injected_key_sink.h"
 #include "key_maps.h"
 #include "router.h"
 
 namespace {
 
-class NullSink final : public KeySink {
+class NullKeyOutput final : public KeyOutput {
  public:
-  void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override {
-    benchmark::DoNotOptimize(typed.VirtualKey + static_cast<int>(player) + target);
+  uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t) override { return uCode; }
+  void keybd_event(uint8_t bVk, uint8_t bScan, uint32_t dwFlags, uint32_t dwExtraInfo) override {
+    benchmark::DoNotOptimize(bVk + bScan + dwFlags + dwExtraInfo);
   }
-  void ReleaseKeysOf(uint32_t) override {}
 };
 
 class NullLabels final : public PromptLabels {
@@ -41,7 +43,8 @@ RoutingSettings FullTables() {
 void BM_RoutedEvent(benchmark::State& state) {
   const auto key = static_cast<uint16_t>(state.range(0));
   NullLabels labels;
-  NullSink sink;
+  NullKeyOutput output;
+  InjectedKeySink sink(output);
   Router router(labels, sink);
   router.Use(FullTables());
   router.Arm();

@@ -97,7 +97,7 @@ make_vm_initramfs() {  # make_vm_initramfs <stage> <out>
   printf 'root:x:0:0:root:/:/bin/sh\nplayer:x:1000:1000:player:/tmp:/bin/sh\n' >"$stage/etc/passwd"
   printf 'root:x:0:\ninput:x:101:\nplayer:x:1000:\n' >"$stage/etc/group"
   pack_initramfs "$stage" "$root/tests/vm/init.sh" "$out" \
-    sh mount insmod poweroff mkdir cat chmod chown ls sleep tar gzip rm cp env id echo
+    sh mount insmod poweroff mkdir cat chmod chown ls sleep tar gzip rm cp env id echo dpkg
 }
 
 # Packs <stage> with busybox (and links for the <applets> named) and <init>

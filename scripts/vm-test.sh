@@ -7,7 +7,7 @@
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="${1:-$root/build/release}"
+build="$(realpath -m "${1:-$root/build/release}")"
 source "$root/scripts/vm-env.sh"
 source "$root/scripts/test-results.sh"
 
@@ -26,17 +26,20 @@ if [[ -x "$build/tests/vm/sdl_pad_client" ]]; then
   copy_shared_libraries "$stage" "$build/tests/vm/sdl_pad_client"
 fi
 
-# The release archive, as players get it.
+# The release archive and the Debian package, as players get them.
 archive=""
-if (cd "$build" && cpack -G TGZ >"$build/cpack.log" 2>&1); then
+package=""
+if (cd "$build" && cpack -G "TGZ;DEB" >"$build/cpack.log" 2>&1); then
   archive="$(ls -t "$build"/keyforker-*-linux*.tar.gz 2>/dev/null | head -1)"
+  package="$(ls -t "$build"/keyforker_*.deb 2>/dev/null | head -1)"
 fi
-[[ -n "$archive" ]] || { tail -20 "$build/cpack.log"; fail "cpack made no Linux release archive"; }
-cp "$archive" "$stage/opt/release/"
+[[ -n "$archive" && -n "$package" ]] || { tail -20 "$build/cpack.log"; fail "cpack made no Linux release archive or package"; }
+cp "$archive" "$package" "$stage/opt/release/"
 
 cat >"$stage/suite.sh" <<SUITE
 mkdir -p /tmp/release
-KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") /bin/vm_tests --gtest_color=no \
+KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") KF_DEBIAN_PACKAGE=/opt/release/$(basename "$package") \
+  /bin/vm_tests --gtest_color=no \
   --gtest_output=xml:/tmp/vm_tests.xml 2>&1
 status=\$?
 echo "kf-vm: report begins"

@@ -17,7 +17,7 @@ start_virtual_display && prepare_wine_prefix && start_wine_services || {
 
 log="$build/wine-ctest.log"
 rm -rf "$build/test-results"
-# The tests that share the display's one keyboard and windows are marked to
-# run alone; the rest run two at a time.
+# Two at a time; the tests that share the display's one keyboard and
+# windows take it in turns (RESOURCE_LOCK desktop), the longest first.
 (cd "$build" && ctest -j 2 --output-on-failure) 2>&1 | tee "$log"
 ctest_outcomes "$log" | count_test_reports "$build/test-results"
