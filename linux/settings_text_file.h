@@ -4,12 +4,7 @@
 #include <string>
 
 #include "settings_file.h"
-
-// The largest settings file read. Full tables with comments on every line
-// stay under 10 KiB; anything much larger was named by mistake (a log, an
-// image, /proc/kcore), and reading it whole would only cost memory and time
-// before the start.
-constexpr std::size_t SettingsFileByteLimit = 1024 * 1024;
+#include "settings_file_limit.h"
 
 // Reads the whole settings file once, so that the settings reader and the
 // search for the places of refused texts see the same text. Only a regular

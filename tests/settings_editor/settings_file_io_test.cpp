@@ -165,4 +165,22 @@ TEST(SettingsFileIoTest, ReadingTellsAMissingFileFromOneThatCannotBeRead) {
   EXPECT_FALSE(failed.Problem.empty());
 }
 
+// What the program would refuse, the editor refuses too: no wait on a
+// device, no file larger than any settings file read whole.
+TEST(SettingsFileIoTest, ADeviceOrAHugeFileIsRefusedWithItsReason) {
+  TestFolder folder;
+  folder.Write(L"huge.ini", std::string(1024 * 1024 + 1, ';'));
+  folder.Write(L"largest.ini", std::string(1024 * 1024, ';'));
+  std::string bytes;
+  const ReadOutcome huge = ReadSettingsBytes(folder.File(L"huge.ini"), bytes);
+  EXPECT_EQ(huge.Result, ReadResult::Failed);
+  EXPECT_NE(huge.Problem.find(L"larger than 1 MiB"), std::wstring::npos);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(ReadSettingsBytes(folder.File(L"largest.ini"), bytes).Result, ReadResult::Read);
+  EXPECT_EQ(bytes.size(), 1024u * 1024u);
+  const ReadOutcome device = ReadSettingsBytes(L"NUL", bytes);
+  EXPECT_EQ(device.Result, ReadResult::Failed);
+  EXPECT_NE(device.Problem.find(L"device or a pipe"), std::wstring::npos);
+}
+
 }  // namespace

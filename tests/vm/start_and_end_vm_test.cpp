@@ -1,6 +1,7 @@
 // How a run begins and ends: refused settings, no settings, missing
 // permissions or uinput, a second copy, and the signals that end it.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -203,5 +204,23 @@ TEST_P(EndingSignalTest, ReleasesEveryHeldKeyRemovesItsKeyboardAndEndsWith0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IntTermHup, EndingSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// Ctrl+C ends a start at every moment of it: before the signals wait for the
+// loop (the default end), while the settings are read, the keyboards opened
+// or the prompt is due. Nothing of the program is left behind.
+TEST_F(StartAndEndTest, CtrlCEndsTheStartAtEveryMoment) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(true));
+  for (const int delayMs : {0, 1, 2, 5, 10, 20, 40, 80, 160, 320}) {
+    SCOPED_TRACE("Ctrl+C after " + std::to_string(delayMs) + " ms");
+    ProgramRun run(ProgramPath(), {settings.Path()});
+    if (delayMs > 0) usleep(static_cast<useconds_t>(delayMs) * 1000);
+    run.Signal(SIGINT);
+    const std::optional<int> status = run.WaitForExit(5s);
+    ASSERT_TRUE(status.has_value()) << "still running; stdout: " << ::testing::PrintToString(run.OutLines());
+    EXPECT_TRUE(*status == 0 || *status == 128 + SIGINT) << *status;
+    EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "") << "its keyboard was left behind";
+  }
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "settings_file_limit.h"
 #include "system_error_text.h"
 
 namespace {
@@ -91,16 +92,28 @@ ReadOutcome ReadSettingsBytes(const std::wstring& path, std::string& bytes) {
     if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {ReadResult::Missing, {}};
     return {ReadResult::Failed, SystemErrorText(error)};
   }
+  // A device or a pipe named as the settings file (CON, NUL, \\.\pipe\...)
+  // could keep a read waiting for ever; only a file on a disk is read, and
+  // only as large as a settings file may be.
+  if (::GetFileType(file.Get()) != FILE_TYPE_DISK) {
+    return {ReadResult::Failed, L"It is a device or a pipe, not a settings file."};
+  }
+  LARGE_INTEGER size{};
+  if (::GetFileSizeEx(file.Get(), &size) && static_cast<unsigned long long>(size.QuadPart) > SettingsFileByteLimit) {
+    return {ReadResult::Failed, L"It is larger than 1 MiB, far more than a settings file."};
+  }
   char chunk[4096];
-  for (;;) {
+  while (bytes.size() <= SettingsFileByteLimit) {
     DWORD got = 0;
     if (!::ReadFile(file.Get(), chunk, sizeof chunk, &got, nullptr)) {
       return {ReadResult::Failed, SystemErrorText(::GetLastError())};
     }
-    if (got == 0) break;
+    if (got == 0) return {ReadResult::Read, {}};
     bytes.append(chunk, got);
   }
-  return {ReadResult::Read, {}};
+  // It grew while it was read.
+  bytes.clear();
+  return {ReadResult::Failed, L"It is larger than 1 MiB, far more than a settings file."};
 }
 
 SaveOutcome SaveSettingsBytes(const std::wstring& path, const std::string& bytes) {

@@ -15,7 +15,8 @@ struct ReadOutcome {
   std::wstring Problem;  // for Failed: the system's reason
 };
 
-// A missing file (or folder) is no failure: the editor starts a new one.
+// A missing file (or folder) is no failure: the editor starts a new one. A
+// device, a pipe or a file larger than any settings file is one.
 ReadOutcome ReadSettingsBytes(const std::wstring& path, std::string& bytes);
 
 struct SaveOutcome {
