@@ -1,7 +1,8 @@
 #!/bin/sh
 # First process of the virtual machine that in-vm.sh boots: mounts this
 # machine's own root, which qemu shares over 9p, gives it the kernel's
-# filesystems and a /tmp and /run of its own, runs the job in it as its root
+# filesystems (with /dev/uinput and evdev's nodes, its modules loaded) and a
+# /tmp and /run of its own, runs the job in it as its root
 # and powers off. The host reads the serial console between "kf-vm: start"
 # and "kf-vm: exit N".
 export PATH=/bin:/sbin

@@ -41,7 +41,9 @@ fi
 
 stage="$work/stage"
 mkdir -p "$stage/modules"
-for module in "${vm_share_modules[@]}"; do
+# The input modules after the share modules: a job may make uinput
+# devices (a keyboard, a pad) and read them through evdev.
+for module in "${vm_share_modules[@]}" "${vm_input_modules[@]}"; do
   cp "$vm_modules/kernel/$module" "$stage/modules/"
   basename "$module" >>"$stage/modules/order"
 done

@@ -9,7 +9,8 @@ set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config libevdev-dev)
 vm_packages=(qemu-system-x86 busybox-static cpio)
-windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb)
+windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb
+                  libsdl2-2.0-0:i386)
 test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev lintian dpkg-dev
                libsdl2-dev)
 picture_packages=(xdotool x11-apps imagemagick)

@@ -3,7 +3,8 @@
 # unit tests under AddressSanitizer and UndefinedBehaviorSanitizer, the
 # fuzzers, the same unit tests plus the end-to-end tests cross-built and run
 # under Wine (in a virtual machine where this machine's kernel cannot run
-# 32-bit programs), and the Linux program end to end in a virtual machine.
+# 32-bit programs), the Linux program's pads read through XInput under Wine,
+# and the Linux program end to end in a virtual machine.
 # Each tree is configured by its preset in CMakePresets.json. Each suite
 # ends with a line "N passed, M failed"; this script adds them up and ends
 # with the same line for all.
@@ -95,6 +96,12 @@ if build_tree win32-suite "$build/win32"; then
 else
   failed=$((failed + 1)); problems+=("cross build failed")
 fi
+
+step "the players' pads under Wine through XInput, in a virtual machine"
+# The Linux program makes the pads; a Windows program reads them under Wine.
+xinput_log="$build/xinput.test.log"
+"$root/scripts/xinput-test.sh" "$build/win32" "$build/release" 2>&1 | tee "$xinput_log"
+count_suite "$xinput_log" "pads under Wine"
 
 step "Linux end-to-end tests in a virtual machine"
 # One boot runs the whole suite; its cases count one by one, and a boot
