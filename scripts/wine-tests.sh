@@ -17,22 +17,8 @@ start_virtual_display && prepare_wine_prefix && start_wine_services || {
 
 log="$build/wine-ctest.log"
 rm -rf "$build/test-results"
-# The comparison with the profile functions asks Wine some 40,000
-# questions, minutes under emulation, and needs no desktop: it runs beside
-# the others, in a Wine of its own (its own prefix, so its own server, which
-# the others' windows would otherwise wait on), at the lowest priority, so
-# that the tests that wait for windows within time limits have the
-# processors when they want them.
-alone=""
-if [[ -n "$(cd "$build" && ctest -N -R '^ini_differential_test$' | grep -E '^ +Test +#')" ]]; then
-  alone="$build/wine-ctest-alone.log"
-  rm -rf "$WINEPREFIX-alone" && cp -a "$WINEPREFIX" "$WINEPREFIX-alone"
-  (cd "$build" && WINEPREFIX="$WINEPREFIX-alone" nice -n 19 ctest -R '^ini_differential_test$' --output-on-failure \
-    >"$alone" 2>&1; WINEPREFIX="$WINEPREFIX-alone" wineserver -k 2>/dev/null) &
-fi
-# The rest two at a time; the tests that share the display's one keyboard
-# and windows take it in turns (RESOURCE_LOCK desktop), the longest first.
-(cd "$build" && ctest -j 2 -E '^ini_differential_test$' --output-on-failure) 2>&1 | tee "$log"
-wait
-[[ -z "$alone" ]] || cat "$alone"
-{ ctest_outcomes "$log"; [[ -z "$alone" ]] || ctest_outcomes "$alone"; } | count_test_reports "$build/test-results"
+# Two at a time; the tests that type on the display's one keyboard run
+# alone: beside another Wine program under emulation their windows miss
+# their time limits.
+(cd "$build" && ctest -j 2 --output-on-failure) 2>&1 | tee "$log"
+ctest_outcomes "$log" | count_test_reports "$build/test-results"
