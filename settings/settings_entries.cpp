@@ -6,6 +6,7 @@
 #include "integer_text.h"
 #include "key_code.h"
 #include "key_maps.h"
+#include "typed_key_entry.h"
 
 bool ReadAskPlayer2(const IniFile& ini) {
   int32_t value = 0;
@@ -19,26 +20,16 @@ std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer
   const std::vector<IniKeyValue> keys = ini.KeyValues(PlayerSectionName(isPlayer1));
   std::vector<SettingsEntry> entries;
   entries.reserve(keys.size());
-  for (std::size_t slot = 0; slot < keys.size(); ++slot) {
-    const std::string_view sourceText = keys[slot].Key.Key;
-    const std::string_view targetText = keys[slot].Value.substr(0, TargetTextLength);
-    const std::optional<uint16_t> source = ParseKeyCode(sourceText);
+  for (const IniKeyValue& key : keys) {
+    const std::string_view targetText = key.Value.substr(0, TargetTextLength);
     const std::optional<uint16_t> target = ParseKeyCode(targetText);
     SettingsEntry entry;
-    entry.Source = source.value_or(0);
+    ReadTypedKey(key, entry);
     entry.Target = target.value_or(0);
-    entry.SourceText = std::string(TrimKeyCodeText(sourceText));
     entry.TargetText = std::string(TrimKeyCodeText(targetText));
-    entry.Key = std::string(sourceText);
-    entry.Value = std::string(keys[slot].Value);
-    entry.SourceRefused = !source;
     entry.TargetRefused = !target;
-    entry.Refused = !source || !target;
-    entry.TakesEffect = slot < KeyMapSlots && entry.Source != 0;
-    for (std::size_t earlier = 0; earlier < slot && entry.TakesEffect; ++earlier) {
-      if (entries[earlier].Source == entry.Source) entry.TakesEffect = false;
-    }
-    entry.Line = keys[slot].Key.Line;
+    entry.Refused = entry.SourceRefused || entry.TargetRefused;
+    entry.TakesEffect = TakesEffect(entries, entry);
     entries.push_back(std::move(entry));
   }
   return entries;
