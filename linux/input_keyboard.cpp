@@ -12,6 +12,13 @@
 #include "keyboard_check.h"
 #include "router.h"
 
+InputKeyboard::InputKeyboard(UniqueFd fd, dev_t node, libevdev* device)
+    : fd_(std::move(fd)), node_(node), device_(device) {
+  // libevdev read the keys held at the open.
+  for (unsigned code = 0; code <= KEY_MAX; ++code)
+    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) Note(static_cast<uint16_t>(code), 1);
+}
+
 InputKeyboard::~InputKeyboard() { libevdev_free(device_); }
 
 InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*shouldOpen)(void*, dev_t),
@@ -69,13 +76,17 @@ void InputKeyboard::GiveBack() {
 }
 
 bool InputKeyboard::AnyKeyDown() const {
-  // The keys as read so far, which libevdev keeps: EVIOCGKEY would tell the
-  // kernel's state too, but it drops the key events still queued for this
-  // reader, releases among them.
-  uint8_t keys[KEY_MAX / 8 + 1] = {};
-  for (unsigned code = 0; code <= KEY_MAX; ++code)
-    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) keys[code / 8] |= static_cast<uint8_t>(1u << (code % 8));
-  return ::AnyKeyDown(keys, sizeof keys);
+  // The keys as read so far: EVIOCGKEY would tell the kernel's state too,
+  // but it drops the key events still queued for this reader, releases
+  // among them.
+  return ::AnyKeyDown(keysDown_, sizeof keysDown_);
+}
+
+void InputKeyboard::Note(uint16_t code, int32_t value) {
+  // A repeat changes no key's state.
+  if (code > KEY_MAX || (value != 0 && value != 1)) return;
+  const auto bit = static_cast<uint8_t>(1u << (code % 8));
+  keysDown_[code / 8] = static_cast<uint8_t>(value != 0 ? keysDown_[code / 8] | bit : keysDown_[code / 8] & ~bit);
 }
 
 bool InputKeyboard::ReadEvents(Router& router) {
@@ -94,9 +105,7 @@ bool InputKeyboard::ReadEvents(Router& router) {
     const input_event& event = events[i];
     if (event.type == EV_SYN && event.code == SYN_DROPPED) return Resync(router);
     if (event.type != EV_KEY) continue;
-    // libevdev keeps the keys as last seen, for the resync; a repeat
-    // changes no key's state.
-    if (event.value == 0 || event.value == 1) libevdev_set_event_value(device_, EV_KEY, event.code, event.value);
+    Note(event.code, event.value);
     Route(router, event.code, event.value);
   }
   return true;
@@ -107,12 +116,18 @@ bool InputKeyboard::Resync(Router& router) {
   // libevdev asks the device for its keys as they are and tells the
   // difference from the keys as last seen as events of their own, so a key
   // let go meanwhile is released like any other.
+  for (unsigned code = 0; code <= KEY_MAX; ++code) {
+    const int down = IsDown(code) ? 1 : 0;
+    if (libevdev_get_event_value(device_, EV_KEY, code) != down) libevdev_set_event_value(device_, EV_KEY, code, down);
+  }
   input_event event;
   if (libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event) != LIBEVDEV_READ_STATUS_SYNC) return false;
   for (;;) {
     const int status = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_SYNC, &event);
     if (status == -EAGAIN) return true;
     if (status != LIBEVDEV_READ_STATUS_SYNC) return false;
-    if (event.type == EV_KEY) Route(router, event.code, event.value);
+    if (event.type != EV_KEY) continue;
+    Note(event.code, event.value);
+    Route(router, event.code, event.value);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <linux/input-event-codes.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -58,8 +59,10 @@ class InputKeyboard {
  private:
   bool Resync(Router& router);
   void Route(Router& router, uint16_t code, int32_t value);
+  void Note(uint16_t code, int32_t value);
+  bool IsDown(unsigned code) const { return (keysDown_[code / 8] >> (code % 8) & 1) != 0; }
 
-  InputKeyboard(UniqueFd fd, dev_t node, libevdev* device) : fd_(std::move(fd)), node_(node), device_(device) {}
+  InputKeyboard(UniqueFd fd, dev_t node, libevdev* device);
 
   UniqueFd fd_;
   dev_t node_;
@@ -67,4 +70,7 @@ class InputKeyboard {
   uint32_t id_ = 0;
   KeyPassage* passage_ = nullptr;
   bool readAll_ = true;
+  // The keys as its events read so far leave them; libevdev learns them
+  // only when it must resync, so that a key event makes no call into it.
+  uint8_t keysDown_[KEY_MAX / 8 + 1] = {};
 };

@@ -2,6 +2,8 @@
 // for each key typed on uinput keyboards that play the physical ones.
 #include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <thread>
 
 #include "keyforker_vm_fixture.h"
 
@@ -176,6 +178,39 @@ TEST_F(RoutingTest, ATargetSharedByTwoKeysGoesUpWithItsLastHolder) {
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP4), Up(KEY_KP4)})) << "released before its last holder let go";
   one.Release(KEY_UP);
   EXPECT_EQ(Emitted(1), (Events{Up(KEY_KP8)}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+// The state letter of /proc/PID/stat: 'T' once a SIGSTOP has taken hold.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t end = text.rfind(')');
+  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
+}
+
+// While the program cannot read, its keyboard's buffer overflows and the
+// kernel drops what it held: what the keys did meanwhile is learnt from the
+// keyboard's state, so a target whose key was let go goes up, and a key
+// pressed meanwhile and still held sends its target.
+TEST_F(RoutingTest, KeysChangedWhileEventsWereLostAreSentAsTheyAreNow) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(false));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
+  one.Press(KEY_W);
+  EXPECT_EQ(Emitted(1), (Events{Down(KEY_KP8)}));
+
+  run_->Signal(SIGSTOP);
+  for (int i = 0; i < 100 && ProcessState(run_->Pid()) != 'T'; ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(ProcessState(run_->Pid()), 'T') << "the program did not stop";
+  for (int i = 0; i < 200; ++i) one.Tap(KEY_Q);  // far more than a keyboard's buffer holds
+  one.Release(KEY_W);
+  one.Press(KEY_A);
+  run_->Signal(SIGCONT);
+
+  EXPECT_EQ(Sorted(Emitted(2)), Sorted({Up(KEY_KP8), Down(KEY_KP4)}));
+  one.Release(KEY_A);
+  EXPECT_EQ(Emitted(1), (Events{Up(KEY_KP4)}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
