@@ -221,35 +221,56 @@ TEST(IniDifferential, KnownDifferences) {
 
 // Texts made of the characters that matter to the rules, in random order:
 // brackets, "=", ";", quotes, blanks of every kind, line ends, NUL and a few
-// letters in both cases; some as UTF-8 and UTF-16 text.
-TEST(IniDifferential, RandomTextsAnswerAsTheProfileFunctions) {
+// letters in both cases; some as UTF-8 and UTF-16 text. One sequence of
+// texts, asked in batches that may run in processes of their own: every
+// call to the profile functions goes through Wine's one server, slow under
+// emulation.
+constexpr int RandomTexts = 400;
+constexpr int RandomBatches = 8;
+static_assert(RandomTexts % RandomBatches == 0, "every batch asks as many texts");
+
+std::string RandomText(std::mt19937& random, int i) {
   static const char Alphabet[] = "[]=;\"' \t\r\n\x0b\x1a" "aAbsS\xe9\xc9";
   const std::string alphabet(Alphabet, sizeof(Alphabet) - 1);
   const std::string withNul = alphabet + '\0';
-  std::mt19937 random(20240601);
-  for (int i = 0; i < 400; ++i) {
-    const std::string& chars = i % 4 == 0 ? withNul : alphabet;
-    std::string contents;
-    const std::size_t length = random() % 60;
-    if (i % 10 == 5) {
-      // UTF-16, with characters that code page 1252 has and lacks (those
-      // that it has no look-alike for: look-alikes are a known difference).
-      std::vector<unsigned> units;
-      for (std::size_t j = 0; j < length; ++j) {
-        const std::size_t pick = random() % (chars.size() + 3);
-        units.push_back(pick < chars.size() ? static_cast<unsigned char>(chars[pick])
-                                            : std::vector<unsigned>{0x20AC, 0x0627, 0x4E00}[pick - chars.size()]);
-      }
-      contents = "\xFF\xFE" + Utf16Units(units);
-    } else {
-      if (i % 10 == 0) contents = "\xEF\xBB\xBF";
-      for (std::size_t j = 0; j < length; ++j) contents += chars[random() % chars.size()];
+  const std::string& chars = i % 4 == 0 ? withNul : alphabet;
+  std::string contents;
+  const std::size_t length = random() % 60;
+  if (i % 10 == 5) {
+    // UTF-16, with characters that code page 1252 has and lacks (those
+    // that it has no look-alike for: look-alikes are a known difference).
+    std::vector<unsigned> units;
+    for (std::size_t j = 0; j < length; ++j) {
+      const std::size_t pick = random() % (chars.size() + 3);
+      units.push_back(pick < chars.size() ? static_cast<unsigned char>(chars[pick])
+                                          : std::vector<unsigned>{0x20AC, 0x0627, 0x4E00}[pick - chars.size()]);
     }
+    contents = "\xFF\xFE" + Utf16Units(units);
+  } else {
+    if (i % 10 == 0) contents = "\xEF\xBB\xBF";
+    for (std::size_t j = 0; j < length; ++j) contents += chars[random() % chars.size()];
+  }
+  return contents;
+}
+
+class RandomTextBatch : public ::testing::TestWithParam<int> {};
+
+TEST_P(RandomTextBatch, AnswersAsTheProfileFunctions) {
+  const int first = GetParam() * (RandomTexts / RandomBatches);
+  const int end = first + RandomTexts / RandomBatches;
+  std::mt19937 random(20240601);
+  for (int i = 0; i < end; ++i) {
+    // The texts before this batch are made and passed over, so that every
+    // batch asks about the same texts whichever runs.
+    const std::string contents = RandomText(random, i);
+    if (i < first) continue;
     SCOPED_TRACE("contents " + Shown(contents));
     ExpectSameAnswers(contents, {"s", "S", " s ", "a", "b", "[s", "s]", "\xE9", "\xC9", "", " "},
                       {"a", "b", ";", " ", "", "\xE9", "\xC9"});
     if (::testing::Test::HasFailure()) break;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(IniDifferential, RandomTextBatch, ::testing::Range(0, RandomBatches));
 
 }  // namespace
