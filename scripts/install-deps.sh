@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need,
-# only those that are missing. Usage: install-deps.sh run|demo|test|pictures
+# only those that are missing. Usage: install-deps.sh run|demo|unit|test|pictures
 #   run       the Linux program
 #   demo      the Linux program at work in a virtual machine
+#   unit      the native unit tests
 #   test      every tree and every test, the Windows programs under Wine too
 #   pictures  what test needs, and what takes pictures of the windows
 set -euo pipefail
@@ -11,17 +12,20 @@ run_packages=(cmake make g++ pkg-config libevdev-dev)
 vm_packages=(qemu-system-x86 busybox-static cpio)
 windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb
                   libsdl2-2.0-0:i386)
-test_packages=(googletest libgtest-dev libbenchmark-dev clang libclang-rt-14-dev lintian dpkg-dev
-               libsdl2-dev)
+# The native unit tests make the Debian package too and hold it to lintian.
+unit_packages=(googletest libgtest-dev lintian dpkg-dev)
+test_packages=(libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
 picture_packages=(xdotool x11-apps imagemagick)
 
 wanted=("${run_packages[@]}")
 case "${1:-test}" in
   run) ;;
   demo) wanted+=("${vm_packages[@]}") ;;
-  test) wanted+=("${vm_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}") ;;
-  pictures) wanted+=("${vm_packages[@]}" "${windows_packages[@]}" "${test_packages[@]}" "${picture_packages[@]}") ;;
-  *) echo "usage: $0 run|demo|test|pictures" >&2; exit 2 ;;
+  unit) wanted+=("${unit_packages[@]}") ;;
+  test) wanted+=("${vm_packages[@]}" "${windows_packages[@]}" "${unit_packages[@]}" "${test_packages[@]}") ;;
+  pictures) wanted+=("${vm_packages[@]}" "${windows_packages[@]}" "${unit_packages[@]}" "${test_packages[@]}"
+                     "${picture_packages[@]}") ;;
+  *) echo "usage: $0 run|demo|unit|test|pictures" >&2; exit 2 ;;
 esac
 
 missing=()

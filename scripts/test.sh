@@ -16,8 +16,17 @@ jobs="$(nproc)"
 fuzz_seconds="${KF_FUZZ_SECONDS:-30}"
 started=$SECONDS
 
-"$root/scripts/install-deps.sh" test || exit 1
 source "$root/scripts/test-results.sh"
+source "$root/scripts/vm-env.sh"
+mkdir -p "$build"
+
+# The native tree needs few packages. The many that the rest needs (Wine,
+# the cross compiler, the virtual machine's) and the virtual machine's
+# kernel are fetched and installed while it builds and runs.
+"$root/scripts/install-deps.sh" unit || exit 1
+install_log="$build/install.log"
+{ "$root/scripts/install-deps.sh" test && fetch_vm_kernel; } >"$install_log" 2>&1 &
+install_pid=$!
 
 passed=0
 failed=0
@@ -44,8 +53,6 @@ build_tree() {  # build_tree <preset> <dir>
     { tail -n 30 "$2.configure.log" "$2.build.log" 2>/dev/null; return 1; }
 }
 
-mkdir -p "$build"
-
 step "native build with sanitizers"
 if build_tree native-suite "$build/native"; then
   step "native unit tests"
@@ -57,6 +64,14 @@ if build_tree native-suite "$build/native"; then
 else
   failed=$((failed + 1)); problems+=("native build failed")
 fi
+
+step "the rest of the packages and the virtual machine's kernel"
+if ! wait "$install_pid"; then
+  cat "$install_log"
+  echo "could not install what the tests need"
+  exit 1
+fi
+cat "$install_log"
 
 # The Linux program, the benchmarks, and the suite and figures of the
 # virtual machine share one Release tree.
@@ -78,30 +93,30 @@ fi
 
 step "cross build for 32-bit Windows"
 source "$root/scripts/wine-env.sh" "$build/win32"
+wine_log="$build/win32.test.log"
+xinput_log="$build/xinput.test.log"
 if build_tree win32-suite "$build/win32"; then
-  wine_log="$build/win32.test.log"
-  step "unit and end-to-end tests under Wine"
+  # The pads: the Linux program makes them, a Windows program reads them
+  # under Wine. Both need the virtual machine's uinput.
   if can_run_32bit_programs; then
+    step "unit and end-to-end tests under Wine"
     "$root/scripts/wine-tests.sh" "$build/win32" 2>&1 | tee "$wine_log"
+    step "the players' pads under Wine through XInput, in a virtual machine"
+    "$root/scripts/xinput-test.sh" "$build/win32" "$build/release" 2>&1 | tee "$xinput_log"
   else
+    step "unit and end-to-end tests under Wine, then the players' pads through XInput, in a virtual machine"
     echo "this machine's kernel cannot run 32-bit programs (Exec format error): they run in a"
     echo "virtual machine with Debian's kernel, on this machine's files"
     # Its /tmp is in its memory, where Wine starts a program in half the time
     # it takes on the shared files.
-    KF_WINEPREFIX=/tmp/keyforker-wineprefix \
-      "$root/scripts/in-vm.sh" "${KF_WINE_VM_TIMEOUT:-2400}" "$root/scripts/wine-tests.sh" "$build/win32" 2>&1 |
-      tee "$wine_log"
+    KF_WINEPREFIX=/tmp/keyforker-wineprefix "$root/scripts/in-vm.sh" "${KF_WINE_VM_TIMEOUT:-2400}" \
+      "$root/scripts/windows-suites.sh" "$build/win32" "$build/release" "$wine_log" "$xinput_log"
   fi
   count_suite "$wine_log" "tests under Wine"
+  count_suite "$xinput_log" "pads under Wine"
 else
   failed=$((failed + 1)); problems+=("cross build failed")
 fi
-
-step "the players' pads under Wine through XInput, in a virtual machine"
-# The Linux program makes the pads; a Windows program reads them under Wine.
-xinput_log="$build/xinput.test.log"
-"$root/scripts/xinput-test.sh" "$build/win32" "$build/release" 2>&1 | tee "$xinput_log"
-count_suite "$xinput_log" "pads under Wine"
 
 step "Linux end-to-end tests in a virtual machine"
 # One boot runs the whole suite; its cases count one by one, and a boot
