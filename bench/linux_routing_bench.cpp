@@ -25,10 +25,15 @@ class NullLines final : public LineSink {
 
 constexpr uint32_t Player1 = 1, Player2 = 2;
 
-// What the program does with one evdev key event of a keyboard.
+// What the program does with one evdev key event of a keyboard. The event
+// comes from a read, as in the program: the compiler may not fold what it
+// knows of it into the path, nor drop a path that sends nothing.
 void Take(Router& router, uint32_t keyboard, uint16_t code, int32_t value) {
+  benchmark::DoNotOptimize(keyboard);
+  benchmark::DoNotOptimize(code);
+  benchmark::DoNotOptimize(value);
   KeyEvent event;
-  if (ToKeyEvent(keyboard, code, value, event)) router.Route(event);
+  if (ToKeyEvent(keyboard, code, value, event)) benchmark::DoNotOptimize(router.Route(event));
 }
 
 // Player 1's W and player 2's W both send Keypad 8: the shared case keeps

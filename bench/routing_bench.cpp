@@ -55,7 +55,11 @@ void BM_RoutedEvent(benchmark::State& state) {
   const long before = AllocationCount();
   std::size_t i = 0;
   for (auto _ : state) {
-    router.Route(events[i++ & 1]);
+    // As read from a record: nothing about it is known in advance, and a
+    // key that sends nothing is still routed.
+    KeyEvent event = events[i++ & 1];
+    benchmark::DoNotOptimize(event);
+    benchmark::DoNotOptimize(router.Route(event));
   }
   ReportAllocations(state, before);
 }
