@@ -10,8 +10,13 @@ set -euo pipefail
 
 run_packages=(cmake make g++ pkg-config libevdev-dev)
 vm_packages=(qemu-system-x86 busybox-static cpio)
+# Packages come without what they merely recommend (a desktop's worth for
+# Wine and qemu). What Wine's X11 driver and its pads use, its fonts, and the
+# fonts Xvfb cannot start without are named here instead.
 windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev wine wine32:i386 xvfb
-                  libsdl2-2.0-0:i386)
+                  xfonts-base fonts-wine libsdl2-2.0-0:i386 libxcomposite1:i386 libxcursor1:i386
+                  libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386
+                  libxxf86vm1:i386)
 # The native unit tests make the Debian package too and hold it to lintian.
 unit_packages=(googletest libgtest-dev lintian dpkg-dev)
 test_packages=(libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
@@ -47,4 +52,4 @@ if [[ " ${missing[*]} " == *" wine32:i386 "* ]] && ! dpkg --print-foreign-archit
 fi
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
-apt-get install -y -qq "${missing[@]}" >/dev/null
+apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
