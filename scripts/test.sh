@@ -73,69 +73,29 @@ if ! wait "$install_pid"; then
 fi
 cat "$install_log"
 
-# Wine's prefix is made once per machine, under emulation in minutes, mostly
-# on one processor: in a virtual machine of its own, while the trees build.
-# What is timed (the benchmarks, the fuzzers' runs) waits for it.
-source "$root/scripts/wine-env.sh" "$build/win32"
-prefix_pid=""
-if [[ ! -f "$(kept_wine_prefix)/system.reg" ]]; then
-  prefix_log="$build/wine-prefix.log"
-  if can_run_32bit_programs; then
-    "$root/scripts/keep-wine-prefix.sh" >"$prefix_log" 2>&1 &
-  else
-    "$root/scripts/in-vm.sh" 1200 "$root/scripts/keep-wine-prefix.sh" >"$prefix_log" 2>&1 &
-  fi
-  prefix_pid=$!
-fi
-
 # The Linux program, the benchmarks, and the suite and figures of the
 # virtual machine share one Release tree.
-step "release build"
-release_built=""
+step "release build and benchmarks"
 if build_tree release "$build/release"; then
-  release_built=1
+  "$build/release/bench/routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^(BM_|-)' || true
+  "$build/release/bench/linux_routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^BM_' || true
 else
   failed=$((failed + 1)); problems+=("release build failed")
 fi
 
-step "fuzzers' build"
-fuzz_built=""
+step "fuzzers (${fuzz_seconds} s each)"
 if build_tree fuzz "$build/fuzz"; then
-  fuzz_built=1
+  "$root/scripts/run_fuzzers.sh" "$build/fuzz" "$fuzz_seconds" 2>&1 | tee "$build/fuzz.run.log"
+  count_suite "$build/fuzz.run.log" "fuzzers"
 else
   failed=$((failed + 1)); problems+=("fuzz build failed")
 fi
 
 step "cross build for 32-bit Windows"
-win32_built=""
-if build_tree win32-suite "$build/win32"; then
-  win32_built=1
-else
-  failed=$((failed + 1)); problems+=("cross build failed")
-fi
-
-if [[ -n "$prefix_pid" ]]; then
-  step "Wine's prefix"
-  # One that could not be made here is made again by the tests under Wine.
-  wait "$prefix_pid" || true
-  cat "$prefix_log"
-fi
-
-if [[ -n "$release_built" ]]; then
-  step "benchmarks"
-  "$build/release/bench/routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^(BM_|-)' || true
-  "$build/release/bench/linux_routing_bench" --benchmark_min_time=0.05 2>/dev/null | grep -E '^BM_' || true
-fi
-
-if [[ -n "$fuzz_built" ]]; then
-  step "fuzzers (${fuzz_seconds} s each)"
-  "$root/scripts/run_fuzzers.sh" "$build/fuzz" "$fuzz_seconds" 2>&1 | tee "$build/fuzz.run.log"
-  count_suite "$build/fuzz.run.log" "fuzzers"
-fi
-
+source "$root/scripts/wine-env.sh" "$build/win32"
 wine_log="$build/win32.test.log"
 xinput_log="$build/xinput.test.log"
-if [[ -n "$win32_built" ]]; then
+if build_tree win32-suite "$build/win32"; then
   # The pads: the Linux program makes them, a Windows program reads them
   # under Wine. Both need the virtual machine's uinput.
   if can_run_32bit_programs; then
@@ -154,6 +114,8 @@ if [[ -n "$win32_built" ]]; then
   fi
   count_suite "$wine_log" "tests under Wine"
   count_suite "$xinput_log" "pads under Wine"
+else
+  failed=$((failed + 1)); problems+=("cross build failed")
 fi
 
 step "Linux end-to-end tests in a virtual machine"

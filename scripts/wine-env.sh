@@ -59,30 +59,21 @@ make_wine_prefix() {  # make_wine_prefix <dir>
   [[ -f "$1/system.reg" ]] || { echo "Wine could not make a prefix" >&2; return 1; }
 }
 
-# The prefix kept for the installed version of Wine.
-kept_wine_prefix() {
-  echo "$wine_prefix_cache/prefix-$(dpkg-query -W -f '${Version}' wine 2>/dev/null || echo unknown)"
-}
-
-# Makes the kept prefix when there is none yet.
-keep_wine_prefix() {
-  local kept
-  kept="$(kept_wine_prefix)"
-  [[ -f "$kept/system.reg" ]] && return 0
-  mkdir -p "$wine_prefix_cache" || return 1
-  echo "making a Wine prefix (once; kept in $wine_prefix_cache)"
-  local fresh="$kept.new.$$"
-  rm -rf "$fresh"
-  make_wine_prefix "$fresh" || { rm -rf "$fresh"; return 1; }
-  rm -rf "$kept" && mv "$fresh" "$kept"
-}
-
 prepare_wine_prefix() {
   [[ -f "$WINEPREFIX/system.reg" ]] && return 0
   # Not root: a prefix of the tree's own, made anew.
   mkdir -p "$wine_prefix_cache" 2>/dev/null || { make_wine_prefix "$WINEPREFIX"; return; }
-  keep_wine_prefix || return 1
-  rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")" && cp -a "$(kept_wine_prefix)" "$WINEPREFIX"
+  local version kept
+  version="$(dpkg-query -W -f '${Version}' wine 2>/dev/null || echo unknown)"
+  kept="$wine_prefix_cache/prefix-$version"
+  if [[ ! -f "$kept/system.reg" ]]; then
+    echo "making a Wine prefix (once; kept in $wine_prefix_cache)"
+    local fresh="$kept.new.$$"
+    rm -rf "$fresh"
+    make_wine_prefix "$fresh" || { rm -rf "$fresh"; return 1; }
+    rm -rf "$kept" && mv "$fresh" "$kept" || return 1
+  fi
+  rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")" && cp -a "$kept" "$WINEPREFIX"
 }
 
 # Keeps one Wine server and its services running across many short Wine
