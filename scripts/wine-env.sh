@@ -66,14 +66,18 @@ prepare_wine_prefix() {
   local version kept
   version="$(dpkg-query -W -f '${Version}' wine 2>/dev/null || echo unknown)"
   kept="$wine_prefix_cache/prefix-$version"
-  if [[ ! -f "$kept/system.reg" ]]; then
-    echo "making a Wine prefix (once; kept in $wine_prefix_cache)"
-    local fresh="$kept.new.$$"
-    rm -rf "$fresh"
-    make_wine_prefix "$fresh" || { rm -rf "$fresh"; return 1; }
-    rm -rf "$kept" && mv "$fresh" "$kept" || return 1
+  rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")" || return 1
+  if [[ -f "$kept/system.reg" ]]; then
+    cp -a "$kept" "$WINEPREFIX"
+    return
   fi
-  rm -rf "$WINEPREFIX" && mkdir -p "$(dirname "$WINEPREFIX")" && cp -a "$kept" "$WINEPREFIX"
+  # Made where it is used (in the virtual machine that is in its memory,
+  # where Wine's many small writes are quick), then kept.
+  echo "making a Wine prefix (once; kept in $wine_prefix_cache)"
+  make_wine_prefix "$WINEPREFIX" || return 1
+  local fresh="$kept.new.$$"
+  rm -rf "$fresh"
+  cp -a "$WINEPREFIX" "$fresh" && rm -rf "$kept" && mv "$fresh" "$kept" || rm -rf "$fresh"
 }
 
 # Keeps one Wine server and its services running across many short Wine
