@@ -3,7 +3,7 @@
 # only those that are missing. Usage: install-deps.sh run|demo|unit|test|pictures
 #   run       the Linux program
 #   demo      the Linux program at work in a virtual machine
-#   unit      the native unit tests
+#   unit      the native unit tests' build
 #   test      every tree and every test, the Windows programs under Wine too
 #   pictures  what test needs, and what takes pictures of the windows
 set -euo pipefail
@@ -17,9 +17,9 @@ windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev 
                   xfonts-base fonts-wine libsdl2-2.0-0:i386 libxcomposite1:i386 libxcursor1:i386
                   libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386
                   libxxf86vm1:i386)
+unit_packages=(googletest libgtest-dev)
 # The native unit tests make the Debian package too and hold it to lintian.
-unit_packages=(googletest libgtest-dev lintian dpkg-dev)
-test_packages=(libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
+test_packages=(lintian dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
 picture_packages=(xdotool x11-apps imagemagick)
 
 wanted=("${run_packages[@]}")

@@ -20,9 +20,10 @@ source "$root/scripts/test-results.sh"
 source "$root/scripts/vm-env.sh"
 mkdir -p "$build"
 
-# The native tree needs few packages. The many that the rest needs (Wine,
-# the cross compiler, the virtual machine's) and the virtual machine's
-# kernel are fetched and installed while it builds and runs.
+# The native tree's build needs few packages. The many that the rest needs
+# (Wine, the cross compiler, the virtual machine's, lintian for the native
+# tests) and the virtual machine's kernel are fetched and installed while it
+# builds.
 "$root/scripts/install-deps.sh" unit || exit 1
 install_log="$build/install.log"
 { "$root/scripts/install-deps.sh" test && fetch_vm_kernel; } >"$install_log" 2>&1 &
@@ -54,7 +55,18 @@ build_tree() {  # build_tree <preset> <dir>
 }
 
 step "native build with sanitizers"
-if build_tree native-suite "$build/native"; then
+native_built=""
+build_tree native-suite "$build/native" && native_built=1
+
+step "the rest of the packages and the virtual machine's kernel"
+if ! wait "$install_pid"; then
+  cat "$install_log"
+  echo "could not install what the tests need"
+  exit 1
+fi
+cat "$install_log"
+
+if [[ -n "$native_built" ]]; then
   step "native unit tests"
   rm -rf "$build/native/test-results"
   (cd "$build/native" && ctest -j "$jobs" --output-on-failure) 2>&1 | tee "$build/native.test.log"
@@ -64,14 +76,6 @@ if build_tree native-suite "$build/native"; then
 else
   failed=$((failed + 1)); problems+=("native build failed")
 fi
-
-step "the rest of the packages and the virtual machine's kernel"
-if ! wait "$install_pid"; then
-  cat "$install_log"
-  echo "could not install what the tests need"
-  exit 1
-fi
-cat "$install_log"
 
 # The Linux program, the benchmarks, and the suite and figures of the
 # virtual machine share one Release tree.
