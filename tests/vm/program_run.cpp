@@ -137,6 +137,22 @@ void ProgramRun::Signal(int signal) {
   if (!exit_) kill(pid_, signal);
 }
 
+bool ProgramRun::Pause(std::chrono::milliseconds timeout) {
+  if (exit_) return false;
+  kill(pid_, SIGSTOP);
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    int status;
+    if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
+      if (WIFSTOPPED(status)) return true;
+      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return false;
+    }
+    if (Clock::now() >= deadline) return false;
+    Pump(std::min(MillisecondsLeft(deadline), 5));
+  }
+}
+
 bool ProgramRun::HasOpen(const std::string& path) const {
   const std::string dir = "/proc/" + std::to_string(pid_) + "/fd";
   DIR* d = opendir(dir.c_str());

@@ -37,6 +37,9 @@ class ProgramRun {
   // wait. A death by signal reads as 128 + the signal.
   std::optional<int> WaitForExit(std::chrono::milliseconds timeout);
   void Signal(int signal);
+  // Stops the process (SIGSTOP) and waits until it has stopped; false when
+  // it had ended or did not stop in time. SIGCONT lets it go on.
+  bool Pause(std::chrono::milliseconds timeout);
 
   // Whether the process holds `path` open (it has opened that device).
   bool HasOpen(const std::string& path) const;

@@ -2,8 +2,6 @@
 // for each key typed on uinput keyboards that play the physical ones.
 #include <algorithm>
 #include <csignal>
-#include <fstream>
-#include <thread>
 
 #include "keyforker_vm_fixture.h"
 
@@ -181,14 +179,6 @@ TEST_F(RoutingTest, ATargetSharedByTwoKeysGoesUpWithItsLastHolder) {
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
-// The state letter of /proc/PID/stat: 'T' once a SIGSTOP has taken hold.
-char ProcessState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  const size_t end = text.rfind(')');
-  return end == std::string::npos || end + 2 >= text.size() ? '?' : text[end + 2];
-}
-
 // While the program cannot read, its keyboard's buffer overflows and the
 // kernel drops what it held: what the keys did meanwhile is learnt from the
 // keyboard's state, so a target whose key was let go goes up, and a key
@@ -200,9 +190,7 @@ TEST_F(RoutingTest, KeysChangedWhileEventsWereLostAreSentAsTheyAreNow) {
   one.Press(KEY_W);
   EXPECT_EQ(Emitted(1), (Events{Down(KEY_KP8)}));
 
-  run_->Signal(SIGSTOP);
-  for (int i = 0; i < 100 && ProcessState(run_->Pid()) != 'T'; ++i) std::this_thread::sleep_for(10ms);
-  ASSERT_EQ(ProcessState(run_->Pid()), 'T') << "the program did not stop";
+  ASSERT_TRUE(run_->Pause(1s)) << "the program did not stop";
   for (int i = 0; i < 200; ++i) one.Tap(KEY_Q);  // far more than a keyboard's buffer holds
   one.Release(KEY_W);
   one.Press(KEY_A);
