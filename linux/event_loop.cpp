@@ -1,6 +1,7 @@
 #include "event_loop.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/epoll.h>
 #include <sys/signalfd.h>
 #include <sys/timerfd.h>
@@ -21,14 +22,12 @@ constexpr const char* InputFolder = "/dev/input";
 // does: keys typed while the program starts count for nothing.
 constexpr long StartWaitNanoseconds = 250L * 1000 * 1000;
 
-uint64_t Tag(uint32_t source, uint32_t id) { return uint64_t(source) << 32 | id; }
-
 }  // namespace
 
-bool EventLoop::Watch(int fd, Source source, uint32_t id) {
+bool EventLoop::Watch(int fd, Source source) {
   epoll_event event{};
   event.events = EPOLLIN;
-  event.data.u64 = Tag(static_cast<uint32_t>(source), id);
+  event.data.u32 = static_cast<uint32_t>(source);
   return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) == 0;
 }
 
@@ -36,14 +35,19 @@ bool EventLoop::Prepare(int signals, std::string& problem) {
   signals_ = signals;
   epoll_.Reset(::epoll_create1(EPOLL_CLOEXEC));
   startTimer_.Reset(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
-  if (!epoll_.Valid() || !startTimer_.Valid() || !Watch(signals_, Source::Signal, 0) ||
-      !Watch(startTimer_.Get(), Source::StartTimer, 0)) {
+  int ended[2] = {-1, -1};
+  if (::pipe2(ended, O_CLOEXEC) == 0) {
+    endedRead_.Reset(ended[0]);
+    endedWrite_.Reset(ended[1]);
+  }
+  if (!epoll_.Valid() || !startTimer_.Valid() || !endedRead_.Valid() || !Watch(signals_, Source::Signal) ||
+      !Watch(startTimer_.Get(), Source::StartTimer) || !Watch(endedRead_.Get(), Source::ReadingEnded)) {
     problem = std::string("cannot set up its event loop: ") + std::strerror(errno);
     return false;
   }
   // Watched before the folder is read, so that a keyboard plugged in
   // meanwhile is not missed.
-  if (!watch_.Start(InputFolder) || !Watch(watch_.Fd(), Source::Watch, 0)) {
+  if (!watch_.Start(InputFolder) || !Watch(watch_.Fd(), Source::Watch)) {
     problem = std::string("cannot watch /dev/input for keyboards: ") + std::strerror(errno);
     return false;
   }
@@ -85,16 +89,32 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
   unreadable_.Readable(path);
   bool back = false;
   keyboard->SetId(identities_.Admit(keyboard->Node(), keyboard->Identity(), back));
-  if (!Watch(keyboard->Fd(), Source::Keyboard, keyboard->Id())) {
-    identities_.Forget(keyboard->Node());
-    return InputKeyboard::OpenResult::Failed;
-  }
   if (back) {
+    const std::lock_guard<std::mutex> hold(routing_);
     Tell(router_.AwaitingBack(keyboard->Id()), "is back.");
     router_.KeyboardBack(keyboard->Id());
   }
-  keyboards_.push_back(std::move(keyboard));
+  keyboards_.push_back(Reading{std::move(keyboard), std::thread()});
+  if (reading_) StartReading(keyboards_.back());
   return result;
+}
+
+void EventLoop::StartReading(Reading& reading) {
+  InputKeyboard& keyboard = *reading.Keyboard;
+  reading.Reader = std::thread([this, &keyboard] { ReadKeyboard(keyboard); });
+}
+
+void EventLoop::ReadKeyboard(InputKeyboard& keyboard) {
+  InputKeyboard::Batch batch;
+  while (keyboard.Read(batch)) {
+    const std::lock_guard<std::mutex> hold(routing_);
+    if (!keyboard.Hand(batch, router_)) break;
+    if (grab_ != nullptr) grab_->AfterEvents(keyboard, router_.State());
+  }
+  // The device is gone; the main thread lets go of what it held. A write
+  // of four bytes to a pipe is never split.
+  const uint32_t id = keyboard.Id();
+  static_cast<void>(::write(endedWrite_.Get(), &id, sizeof id));
 }
 
 void EventLoop::Run() {
@@ -102,6 +122,8 @@ void EventLoop::Run() {
   itimerspec wait{};
   wait.it_value.tv_nsec = StartWaitNanoseconds;
   ::timerfd_settime(startTimer_.Get(), 0, &wait, nullptr);
+  reading_ = true;
+  for (Reading& reading : keyboards_) StartReading(reading);
 
   bool running = true;
   while (running) {
@@ -112,9 +134,7 @@ void EventLoop::Run() {
       break;
     }
     for (int i = 0; i < count && running; ++i) {
-      const auto source = static_cast<Source>(ready[i].data.u64 >> 32);
-      const auto id = static_cast<uint32_t>(ready[i].data.u64);
-      switch (source) {
+      switch (static_cast<Source>(ready[i].data.u32)) {
         case Source::Signal: {
           signalfd_siginfo signal;
           if (::read(signals_, &signal, sizeof signal) == sizeof signal) running = false;
@@ -122,7 +142,10 @@ void EventLoop::Run() {
         }
         case Source::StartTimer: {
           uint64_t expirations;
-          if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations) router_.Arm();
+          if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations) {
+            const std::lock_guard<std::mutex> hold(routing_);
+            router_.Arm();
+          }
           break;
         }
         case Source::Watch:
@@ -133,15 +156,17 @@ void EventLoop::Run() {
                              },
                              this);
           break;
-        case Source::Keyboard:
-          OnKeyboardReady(id, ready[i].events);
+        case Source::ReadingEnded:
+          OnReadingsEnded();
           break;
       }
     }
   }
+  for (Reading& reading : keyboards_) reading.Keyboard->Revoke();
+  for (Reading& reading : keyboards_) reading.Reader.join();
   sink_.ReleaseAllKeys();
   if (pads_ != nullptr) pads_->ReleaseAll();
-  for (const auto& keyboard : keyboards_) keyboard->GiveBack();
+  for (Reading& reading : keyboards_) reading.Keyboard->GiveBack();
 }
 
 void EventLoop::Tell(Router::Players players, const char* what) {
@@ -150,26 +175,30 @@ void EventLoop::Tell(Router::Players players, const char* what) {
   if (players.Two) notices_.WriteLine(std::string("Player 2's keyboard ") + what);
 }
 
-void EventLoop::OnKeyboardReady(uint32_t id, uint32_t events) {
-  // A keyboard removed earlier in this round may still have a notice in it.
-  for (std::size_t index = 0; index < keyboards_.size(); ++index) {
-    if (keyboards_[index]->Id() != id) continue;
-    const bool alive = keyboards_[index]->ReadEvents(router_);
-    if (!alive || (events & (EPOLLHUP | EPOLLERR)) != 0) Remove(index);
-    else if (grab_ != nullptr) grab_->AfterEvents(*keyboards_[index], router_.State());
-    return;
+void EventLoop::OnReadingsEnded() {
+  uint32_t ended[16];
+  const ssize_t length = ::read(endedRead_.Get(), ended, sizeof ended);
+  for (ssize_t i = 0; i < length / static_cast<ssize_t>(sizeof ended[0]); ++i) {
+    for (std::size_t index = 0; index < keyboards_.size(); ++index) {
+      if (keyboards_[index].Keyboard->Id() != ended[i]) continue;
+      keyboards_[index].Reader.join();
+      Remove(index);
+      break;
+    }
   }
 }
 
 void EventLoop::Remove(std::size_t index) {
-  InputKeyboard& keyboard = *keyboards_[index];
-  const Router::Players lost = router_.PlayingOn(keyboard.Id());
-  if (lost.Any()) {
-    identities_.RememberGone(keyboard.Id(), keyboard.Identity());
-    Tell(lost, "went away.");
+  InputKeyboard& keyboard = *keyboards_[index].Keyboard;
+  {
+    const std::lock_guard<std::mutex> hold(routing_);
+    const Router::Players lost = router_.PlayingOn(keyboard.Id());
+    if (lost.Any()) {
+      identities_.RememberGone(keyboard.Id(), keyboard.Identity());
+      Tell(lost, "went away.");
+    }
+    router_.KeyboardGone(keyboard.Id());
   }
-  router_.KeyboardGone(keyboard.Id());
-  ::epoll_ctl(epoll_.Get(), EPOLL_CTL_DEL, keyboard.Fd(), nullptr);
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "device_identities.h"
@@ -22,10 +24,12 @@ class KeyboardGrab;
 class UinputKeySink;
 class UinputPadSink;
 
-// The one thread of the program: waits for key events of every keyboard,
-// for keyboards that come and go, for the end of the start-up wait and for
-// the signals that end it, and hands each on as it comes. It sleeps in
-// between: nothing is polled.
+// The program's threads: one per keyboard waits in a read of it and hands
+// its key events on, so that a key costs one wake-up, one read and one
+// write; the main thread waits for keyboards that come and go, for the end
+// of the start-up wait and for the signals that end it. All of them sleep
+// in between: nothing is polled. One lock keeps the router and what it
+// drives to one thread at a time.
 class EventLoop {
  public:
   // `notices` gets a line when a player's keyboard goes away or comes back.
@@ -48,12 +52,19 @@ class EventLoop {
   void UseGrab(KeyboardGrab& grab) { grab_ = &grab; }
 
  private:
-  enum class Source : uint32_t { Signal, StartTimer, Watch, Keyboard };
+  enum class Source : uint32_t { Signal, StartTimer, Watch, ReadingEnded };
 
-  bool Watch(int fd, Source source, uint32_t id);
+  struct Reading {
+    std::unique_ptr<InputKeyboard> Keyboard;
+    std::thread Reader;
+  };
+
+  bool Watch(int fd, Source source);
   InputKeyboard::OpenResult TryOpen(const std::string& name);
   void ScanFolder(int& denied);
-  void OnKeyboardReady(uint32_t id, uint32_t events);
+  void StartReading(Reading& reading);
+  void ReadKeyboard(InputKeyboard& keyboard);
+  void OnReadingsEnded();
   void Remove(std::size_t index);
   void Tell(Router::Players players, const char* what);
 
@@ -65,7 +76,12 @@ class EventLoop {
   UniqueFd startTimer_;
   DeviceWatch watch_;
   int signals_ = -1;
-  std::vector<std::unique_ptr<InputKeyboard>> keyboards_;
+  // A reader that ends writes its keyboard's id here for the main thread.
+  UniqueFd endedRead_;
+  UniqueFd endedWrite_;
+  std::vector<Reading> keyboards_;
+  bool reading_ = false;
+  std::mutex routing_;
 
   FdLineSink errorLines_{STDERR_FILENO};
   UnreadableDeviceNotices unreadable_{errorLines_, DeviceReadProblem};

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <libevdev/libevdev.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,7 +29,7 @@ InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*sh
   if (::stat(path.c_str(), &before) != 0 || !S_ISCHR(before.st_mode)) return OpenResult::Failed;
   if (!shouldOpen(context, before.st_rdev)) return OpenResult::NotWanted;
 
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.Valid()) return errno == EACCES || errno == EPERM ? OpenResult::Denied : OpenResult::Failed;
   // The name may have passed to another node between the two looks.
   struct stat opened {};
@@ -89,20 +90,22 @@ void InputKeyboard::Note(uint16_t code, int32_t value) {
   keysDown_[code / 8] = static_cast<uint8_t>(value != 0 ? keysDown_[code / 8] | bit : keysDown_[code / 8] & ~bit);
 }
 
-bool InputKeyboard::ReadEvents(Router& router) {
+bool InputKeyboard::Read(Batch& batch) {
   // One read takes what the kernel has: a key's scan code, the key and its
-  // report come together, and a full buffer is read again on the next wake.
-  input_event events[64];
-  const ssize_t length = ::read(fd_.Get(), events, sizeof events);
-  if (length < 0) {
-    readAll_ = errno == EAGAIN;
-    return errno == EAGAIN || errno == EINTR;
+  // report come together, and a full buffer is read again at once.
+  for (;;) {
+    const ssize_t length = ::read(fd_.Get(), batch.Events, sizeof batch.Events);
+    if (length < 0 && errno == EINTR) continue;
+    if (length <= 0) return false;
+    batch.Count = static_cast<std::size_t>(length) / sizeof(input_event);
+    readAll_ = batch.Count < sizeof batch.Events / sizeof batch.Events[0];
+    return batch.Count > 0;
   }
-  const std::size_t count = static_cast<std::size_t>(length) / sizeof(input_event);
-  if (count == 0) return false;
-  readAll_ = count < sizeof events / sizeof events[0];
-  for (std::size_t i = 0; i < count; ++i) {
-    const input_event& event = events[i];
+}
+
+bool InputKeyboard::Hand(const Batch& batch, Router& router) {
+  for (std::size_t i = 0; i < batch.Count; ++i) {
+    const input_event& event = batch.Events[i];
     if (event.type == EV_SYN && event.code == SYN_DROPPED) return Resync(router);
     if (event.type != EV_KEY) continue;
     Note(event.code, event.value);
@@ -110,6 +113,8 @@ bool InputKeyboard::ReadEvents(Router& router) {
   }
   return true;
 }
+
+void InputKeyboard::Revoke() { ::ioctl(fd_.Get(), EVIOCREVOKE, nullptr); }
 
 bool InputKeyboard::Resync(Router& router) {
   // The kernel lost events. What came since is incomplete and is dropped;
@@ -120,8 +125,14 @@ bool InputKeyboard::Resync(Router& router) {
     const int down = IsDown(code) ? 1 : 0;
     if (libevdev_get_event_value(device_, EV_KEY, code) != down) libevdev_set_event_value(device_, EV_KEY, code, down);
   }
+  // libevdev reads the device before it asks for its state; with nothing
+  // more queued, that read must not wait for the next key.
+  const int flags = ::fcntl(fd_.Get(), F_GETFL);
+  ::fcntl(fd_.Get(), F_SETFL, flags | O_NONBLOCK);
   input_event event;
-  if (libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event) != LIBEVDEV_READ_STATUS_SYNC) return false;
+  const int forced = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event);
+  ::fcntl(fd_.Get(), F_SETFL, flags);
+  if (forced != LIBEVDEV_READ_STATUS_SYNC) return false;
   for (;;) {
     const int status = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_SYNC, &event);
     if (status == -EAGAIN) return true;

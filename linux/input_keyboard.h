@@ -1,7 +1,9 @@
 #pragma once
 
-#include <linux/input-event-codes.h>
+#include <linux/input.h>
 #include <sys/types.h>
+
+#include <cstddef>
 
 #include <cstdint>
 #include <memory>
@@ -16,6 +18,8 @@ class Router;
 
 // One keyboard's event node, opened for reading only: the keys typed on it
 // reach the system as before, unless it is taken for the program alone.
+// Reads wait on the device, so that a key event costs one wake-up and one
+// read.
 class InputKeyboard {
  public:
   enum class OpenResult {
@@ -41,9 +45,20 @@ class InputKeyboard {
   KeyboardIdentity Identity() const;
   void SetId(uint32_t id) { id_ = id; }
 
-  // Hands the key events waiting on the device to the router. False when
-  // the device is gone.
-  bool ReadEvents(Router& router);
+  // What one read of the device gave.
+  struct Batch {
+    input_event Events[64];
+    std::size_t Count = 0;
+  };
+
+  // Waits for the device's next events and takes what it has. False when
+  // the device is gone, or was revoked.
+  bool Read(Batch& batch);
+  // Hands the key events read to the router. False when the device is gone.
+  bool Hand(const Batch& batch, Router& router);
+  // Ends the reading for good: a read waiting on the device returns, and
+  // every later one fails. The taking ends with it.
+  void Revoke();
 
   // Takes the keyboard for the program alone (EVIOCGRAB): from then on the
   // keys that no table of its player takes go to `passage`. False when

@@ -5,6 +5,7 @@
 // latency from a typed key to the pad's button beside the same echo, and
 // processor time over idle seconds with both pads present.
 // Usage: linux_figures PROGRAM ECHO
+#include <dirent.h>
 #include <linux/input-event-codes.h>
 #include <signal.h>
 #include <time.h>
@@ -86,6 +87,23 @@ double Percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   const size_t i = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
   return values[i];
+}
+
+// Times the process's threads went to sleep of their own accord.
+long WakeUps(pid_t pid) {
+  long total = 0;
+  DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
+  if (tasks == nullptr) return -1;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + entry->d_name + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
+    }
+  }
+  closedir(tasks);
+  return total;
 }
 
 long StatusKb(pid_t pid, const std::string& field) {
@@ -186,10 +204,10 @@ void IdleAndSoak(const std::string& program) {
   const long hz = sysconf(_SC_CLK_TCK);
 
   const long ticksBefore = CpuTicks(pid);
-  const long switchesBefore = StatusKb(pid, "voluntary_ctxt_switches");
+  const long switchesBefore = WakeUps(pid);
   sleep(10);
   const long ticks = CpuTicks(pid) - ticksBefore;
-  const long switches = StatusKb(pid, "voluntary_ctxt_switches") - switchesBefore;
+  const long switches = WakeUps(pid) - switchesBefore;
   std::printf("idle: %ld ms of processor time in 10 s with 3 test keyboards attached, %ld wake-ups\n",
               ticks * 1000 / hz, switches);
 
@@ -264,10 +282,10 @@ void PadFigures(const std::string& program, const std::string& echo) {
   const pid_t pid = k.run->Pid();
   const long hz = sysconf(_SC_CLK_TCK);
   const long ticksBefore = CpuTicks(pid);
-  const long switchesBefore = StatusKb(pid, "voluntary_ctxt_switches");
+  const long switchesBefore = WakeUps(pid);
   sleep(10);
   std::printf("idle with pads: %ld ms of processor time in 10 s with 2 pads and 2 test keyboards, %ld wake-ups\n",
-              (CpuTicks(pid) - ticksBefore) * 1000 / hz, StatusKb(pid, "voluntary_ctxt_switches") - switchesBefore);
+              (CpuTicks(pid) - ticksBefore) * 1000 / hz, WakeUps(pid) - switchesBefore);
   Stop(*k.run);
 }
 

@@ -1,12 +1,16 @@
 #include "system_call_count.h"
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -14,19 +18,37 @@ namespace {
 // system call reports this signal; each call makes two such stops.
 constexpr int SystemCallStop = SIGTRAP | 0x80;
 
-void Resume(pid_t pid, int signal) {
-  ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+void Resume(pid_t tid, int signal) {
+  ptrace(PTRACE_SYSCALL, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
+}
+
+std::vector<pid_t> Threads(pid_t pid) {
+  std::vector<pid_t> threads;
+  const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(folder.c_str());
+  if (tasks == nullptr) return threads;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] != '.') threads.push_back(static_cast<pid_t>(std::atol(entry->d_name)));
+  }
+  closedir(tasks);
+  return threads;
 }
 
 }  // namespace
 
 long CountSystemCalls(pid_t pid, const std::function<void()>& work) {
-  if (ptrace(PTRACE_SEIZE, pid, nullptr, reinterpret_cast<void*>(static_cast<long>(PTRACE_O_TRACESYSGOOD))) != 0)
-    return -1;
-  int status = 0;
-  ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr);
-  if (waitpid(pid, &status, __WALL) != pid) return -1;
-  Resume(pid, 0);
+  // Every thread is traced: the calls of a key event may be made by any.
+  std::vector<pid_t> threads;
+  for (const pid_t tid : Threads(pid)) {
+    if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(PTRACE_O_TRACESYSGOOD))) != 0)
+      continue;
+    threads.push_back(tid);
+    int status = 0;
+    ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+    if (waitpid(tid, &status, __WALL) != tid) return -1;
+    Resume(tid, 0);
+  }
+  if (threads.empty()) return -1;
 
   // The tracer must be this thread, so the work runs beside it.
   std::atomic<bool> done{false};
@@ -36,31 +58,38 @@ long CountSystemCalls(pid_t pid, const std::function<void()>& work) {
   });
   long stops = 0;
   bool gone = false;
-  for (;;) {
-    const pid_t changed = waitpid(pid, &status, __WALL | WNOHANG);
-    if (changed == 0) {
-      if (done) break;
-      usleep(50);
-      continue;
+  while (!gone) {
+    bool changedAny = false;
+    for (const pid_t tid : threads) {
+      int status = 0;
+      const pid_t changed = waitpid(tid, &status, __WALL | WNOHANG);
+      if (changed == 0) continue;
+      if (changed != tid || WIFEXITED(status) || WIFSIGNALED(status)) {
+        gone = true;
+        break;
+      }
+      changedAny = true;
+      int pass = 0;
+      if (WSTOPSIG(status) == SystemCallStop) {
+        ++stops;
+      } else if ((status >> 16) == 0) {
+        // A signal for the process itself, not a stop of the tracing: it
+        // goes on to the process.
+        pass = WSTOPSIG(status);
+      }
+      Resume(tid, pass);
     }
-    if (changed != pid || WIFEXITED(status) || WIFSIGNALED(status)) {
-      gone = true;
-      break;
-    }
-    int pass = 0;
-    if (WSTOPSIG(status) == SystemCallStop) {
-      ++stops;
-    } else if ((status >> 16) == 0) {
-      // A signal for the process itself, not a stop of the tracing: it goes
-      // on to the process.
-      pass = WSTOPSIG(status);
-    }
-    Resume(pid, pass);
+    if (changedAny) continue;
+    if (done) break;
+    usleep(50);
   }
   worker.join();
   if (gone) return -1;
-  ptrace(PTRACE_INTERRUPT, pid, nullptr, nullptr);
-  waitpid(pid, &status, __WALL);
-  ptrace(PTRACE_DETACH, pid, nullptr, nullptr);
+  for (const pid_t tid : threads) {
+    int status = 0;
+    ptrace(PTRACE_INTERRUPT, tid, nullptr, nullptr);
+    waitpid(tid, &status, __WALL);
+    ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
+  }
   return stops / 2;
 }

@@ -4,8 +4,8 @@
 
 #include <functional>
 
-// The system calls that process `pid` makes while `work` runs in this
-// process, counted by tracing it (ptrace) for that time only; -1 when it
-// cannot be traced. Tracing slows the process down: count, never time, with
-// it.
+// The system calls that process `pid` makes, in all its threads, while
+// `work` runs in this process, counted by tracing it (ptrace) for that time
+// only; -1 when it cannot be traced. Tracing slows the process down: count,
+// never time, with it.
 long CountSystemCalls(pid_t pid, const std::function<void()>& work);
