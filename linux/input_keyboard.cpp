@@ -125,14 +125,18 @@ bool InputKeyboard::Resync(Router& router) {
     const int down = IsDown(code) ? 1 : 0;
     if (libevdev_get_event_value(device_, EV_KEY, code) != down) libevdev_set_event_value(device_, EV_KEY, code, down);
   }
-  // libevdev reads the device before it asks for its state; with nothing
-  // more queued, that read must not wait for the next key.
+  // libevdev reads the device on its own while it syncs; with nothing more
+  // queued, those reads must not wait for the next key.
   const int flags = ::fcntl(fd_.Get(), F_GETFL);
   ::fcntl(fd_.Get(), F_SETFL, flags | O_NONBLOCK);
-  input_event event;
-  const int forced = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event);
+  const bool synced = SyncKeys(router);
   ::fcntl(fd_.Get(), F_SETFL, flags);
-  if (forced != LIBEVDEV_READ_STATUS_SYNC) return false;
+  return synced;
+}
+
+bool InputKeyboard::SyncKeys(Router& router) {
+  input_event event;
+  if (libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event) != LIBEVDEV_READ_STATUS_SYNC) return false;
   for (;;) {
     const int status = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_SYNC, &event);
     if (status == -EAGAIN) return true;

@@ -73,6 +73,7 @@ class InputKeyboard {
 
  private:
   bool Resync(Router& router);
+  bool SyncKeys(Router& router);
   void Route(Router& router, uint16_t code, int32_t value);
   void Note(uint16_t code, int32_t value);
   bool IsDown(unsigned code) const { return (keysDown_[code / 8] >> (code % 8) & 1) != 0; }
