@@ -111,8 +111,8 @@ void EventLoop::ReadKeyboard(InputKeyboard& keyboard) {
     if (!keyboard.Hand(batch, router_)) break;
     if (grab_ != nullptr) grab_->AfterEvents(keyboard, router_.State());
   }
-  // The device is gone; the main thread lets go of what it held. A write
-  // of four bytes to a pipe is never split.
+  // The device is gone, or its reading was ended; the main thread lets go
+  // of what it held. A write of four bytes to a pipe is never split.
   const uint32_t id = keyboard.Id();
   static_cast<void>(::write(endedWrite_.Get(), &id, sizeof id));
 }
