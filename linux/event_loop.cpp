@@ -162,11 +162,12 @@ void EventLoop::Run() {
       }
     }
   }
+  // Revoked, the keyboards wake their readers and are given back to the
+  // system.
   for (Reading& reading : keyboards_) reading.Keyboard->Revoke();
   for (Reading& reading : keyboards_) reading.Reader.join();
   sink_.ReleaseAllKeys();
   if (pads_ != nullptr) pads_->ReleaseAll();
-  for (Reading& reading : keyboards_) reading.Keyboard->GiveBack();
 }
 
 void EventLoop::Tell(Router::Players players, const char* what) {

@@ -70,12 +70,6 @@ bool InputKeyboard::Take(KeyPassage& passage) {
   return true;
 }
 
-void InputKeyboard::GiveBack() {
-  if (passage_ == nullptr) return;
-  libevdev_grab(device_, LIBEVDEV_UNGRAB);
-  passage_ = nullptr;
-}
-
 bool InputKeyboard::AnyKeyDown() const {
   // The keys as read so far: EVIOCGKEY would tell the kernel's state too,
   // but it drops the key events still queued for this reader, releases

@@ -64,7 +64,6 @@ class InputKeyboard {
   // keys that no table of its player takes go to `passage`. False when
   // another program holds it.
   bool Take(KeyPassage& passage);
-  void GiveBack();
   bool Taken() const { return passage_ != nullptr; }
   // Any of its keys down, as its events read so far tell.
   bool AnyKeyDown() const;
