@@ -5,7 +5,6 @@
 // latency from a typed key to the pad's button beside the same echo, and
 // processor time over idle seconds with both pads present.
 // Usage: linux_figures PROGRAM ECHO
-#include <dirent.h>
 #include <linux/input-event-codes.h>
 #include <signal.h>
 #include <time.h>
@@ -89,30 +88,28 @@ double Percentile(std::vector<double> values, double p) {
   return values[i];
 }
 
-// Times the process's threads went to sleep of their own accord.
-long WakeUps(pid_t pid) {
-  long total = 0;
-  DIR* tasks = opendir(("/proc/" + std::to_string(pid) + "/task").c_str());
-  if (tasks == nullptr) return -1;
-  while (const dirent* entry = readdir(tasks)) {
-    if (entry->d_name[0] == '.') continue;
-    std::ifstream status("/proc/" + std::to_string(pid) + "/task/" + entry->d_name + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) total += std::stol(line.substr(24));
-    }
-  }
-  closedir(tasks);
-  return total;
-}
-
-long StatusKb(pid_t pid, const std::string& field) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+// A number field of a status file in /proc.
+long StatusField(const std::string& path, const std::string& field) {
+  std::ifstream status(path);
   std::string line;
   while (std::getline(status, line)) {
     if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
   }
   return -1;
+}
+
+long StatusKb(pid_t pid, const std::string& field) {
+  return StatusField("/proc/" + std::to_string(pid) + "/status", field);
+}
+
+// Times the process's threads went to sleep of their own accord.
+long WakeUps(pid_t pid) {
+  long total = 0;
+  for (const pid_t tid : ThreadsOf(pid)) {
+    total += StatusField("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/status",
+                         "voluntary_ctxt_switches");
+  }
+  return total;
 }
 
 // utime + stime of the process, in clock ticks.

@@ -22,24 +22,12 @@ void Resume(pid_t tid, int signal) {
   ptrace(PTRACE_SYSCALL, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(signal)));
 }
 
-std::vector<pid_t> Threads(pid_t pid) {
-  std::vector<pid_t> threads;
-  const std::string folder = "/proc/" + std::to_string(pid) + "/task";
-  DIR* tasks = opendir(folder.c_str());
-  if (tasks == nullptr) return threads;
-  while (const dirent* entry = readdir(tasks)) {
-    if (entry->d_name[0] != '.') threads.push_back(static_cast<pid_t>(std::atol(entry->d_name)));
-  }
-  closedir(tasks);
-  return threads;
-}
-
 }  // namespace
 
 long CountSystemCalls(pid_t pid, const std::function<void()>& work) {
   // Every thread is traced: the calls of a key event may be made by any.
   std::vector<pid_t> threads;
-  for (const pid_t tid : Threads(pid)) {
+  for (const pid_t tid : ThreadsOf(pid)) {
     if (ptrace(PTRACE_SEIZE, tid, nullptr, reinterpret_cast<void*>(static_cast<long>(PTRACE_O_TRACESYSGOOD))) != 0)
       continue;
     threads.push_back(tid);
@@ -92,4 +80,16 @@ long CountSystemCalls(pid_t pid, const std::function<void()>& work) {
     ptrace(PTRACE_DETACH, tid, nullptr, nullptr);
   }
   return stops / 2;
+}
+
+std::vector<pid_t> ThreadsOf(pid_t pid) {
+  std::vector<pid_t> threads;
+  const std::string folder = "/proc/" + std::to_string(pid) + "/task";
+  DIR* tasks = opendir(folder.c_str());
+  if (tasks == nullptr) return threads;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] != '.') threads.push_back(static_cast<pid_t>(std::atol(entry->d_name)));
+  }
+  closedir(tasks);
+  return threads;
 }
