@@ -6,6 +6,9 @@ export PATH=/bin:/sbin
 mount -t devtmpfs dev /dev
 mount -t proc proc /proc
 mount -t sysfs sys /sys
+# Terminals of their own for the cases that type on one.
+mkdir -p /dev/pts
+mount -t devpts -o ptmxmode=0666 devpts /dev/pts
 mount -t tmpfs run /run
 mount -t tmpfs tmp /tmp
 chmod 1777 /tmp

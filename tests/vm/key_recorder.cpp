@@ -64,6 +64,7 @@ void KeyRecorder::Close() {
   stop_ = false;
   keysInReport_ = 0;
   crowdedReports_ = 0;
+  motions_ = 0;
 }
 
 bool KeyRecorder::Open(const std::string& name, std::chrono::milliseconds timeout, int vendor, int product,
@@ -114,6 +115,7 @@ void KeyRecorder::Read() {
         if (keysInReport_ > 1) ++crowdedReports_;
         keysInReport_ = 0;
       }
+      if (e.type == EV_REL) ++motions_;
       if (e.type != EV_KEY) continue;
       ++keysInReport_;
       events_.push_back({{e.code, e.value},
@@ -137,6 +139,11 @@ std::optional<KeyEvent> KeyRecorder::Next(std::chrono::milliseconds timeout) {
 int KeyRecorder::CrowdedReports() {
   std::lock_guard<std::mutex> lock(mutex_);
   return crowdedReports_;
+}
+
+int KeyRecorder::Motions() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return motions_;
 }
 
 bool KeyRecorder::Gone() {

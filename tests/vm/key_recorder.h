@@ -56,6 +56,8 @@ class KeyRecorder {
   // away in one report; a program that releases its keys itself sends each
   // with a report of its own.
   int CrowdedReports();
+  // How many pointer motions (EV_REL events) came so far.
+  int Motions();
 
  private:
   struct Stamped {
@@ -76,6 +78,7 @@ class KeyRecorder {
   bool stop_ = false;
   int keysInReport_ = 0;
   int crowdedReports_ = 0;
+  int motions_ = 0;
 };
 
 // The node of the evdev device of that name, or "" when there is none.

@@ -6,6 +6,7 @@
 #include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,6 +36,10 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
   if (pid_ == 0) {
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
+    if (user && user->processes != 0) {
+      const rlimit limit{user->processes, user->processes};
+      if (setrlimit(RLIMIT_NPROC, &limit) != 0) _exit(125);
+    }
     if (user) {
       // Group first: once the user id is dropped, the group cannot change.
       if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0) _exit(125);

@@ -16,6 +16,8 @@ class ProgramRun {
   struct User {
     uid_t uid;
     gid_t gid;
+    // The user's processes and threads at most (RLIMIT_NPROC); 0: as it is.
+    unsigned processes = 0;
   };
 
   ProgramRun(const std::string& program, const std::vector<std::string>& args,

@@ -42,6 +42,11 @@ VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys, const std::
     if (keys == Keys::NoReturn && (code == KEY_ENTER || code == KEY_KPENTER)) continue;
     Check(ioctl(fd_, UI_SET_KEYBIT, code) == 0, "UI_SET_KEYBIT");
   }
+  if (keys == Keys::WithPointer) {
+    for (const int button : {BTN_LEFT, BTN_RIGHT}) Check(ioctl(fd_, UI_SET_KEYBIT, button) == 0, "UI_SET_KEYBIT");
+    Check(ioctl(fd_, UI_SET_EVBIT, EV_REL) == 0, "UI_SET_EVBIT");
+    for (const int axis : {REL_X, REL_Y}) Check(ioctl(fd_, UI_SET_RELBIT, axis) == 0, "UI_SET_RELBIT");
+  }
   if (!phys.empty()) Check(ioctl(fd_, UI_SET_PHYS, phys.c_str()) == 0, "UI_SET_PHYS");
   uinput_setup setup{};
   setup.id.bustype = BUS_USB;
@@ -65,6 +70,19 @@ void VirtualKeyboard::Unplug() {
   ioctl(fd_, UI_DEV_DESTROY);
   close(fd_);
   fd_ = -1;
+}
+
+void VirtualKeyboard::Move(int dx, int dy) {
+  input_event events[3] = {};
+  events[0].type = EV_REL;
+  events[0].code = REL_X;
+  events[0].value = dx;
+  events[1].type = EV_REL;
+  events[1].code = REL_Y;
+  events[1].value = dy;
+  events[2].type = EV_SYN;
+  events[2].code = SYN_REPORT;
+  Check(write(fd_, events, sizeof events) == static_cast<ssize_t>(sizeof events), "write motion");
 }
 
 void VirtualKeyboard::Send(int code, int value) {

@@ -9,8 +9,9 @@
 class VirtualKeyboard {
  public:
   // Without RETURN the device is a keypad of letters, which the program
-  // does not take for a keyboard and never opens.
-  enum class Keys { Full, NoReturn };
+  // does not take for a keyboard and never opens. With a pointer it is one
+  // device with a touchpad's buttons and motion, as such keyboards are.
+  enum class Keys { Full, NoReturn, WithPointer };
   // `phys` is the place it says it is plugged into, as a USB keyboard's
   // "usb-0000:00:14.0-2/input0"; by it the program knows a keyboard that
   // comes back.
@@ -28,6 +29,8 @@ class VirtualKeyboard {
   }
   // Writes one key event and its SYN_REPORT.
   void Send(int code, int value);
+  // Moves its pointer (a keyboard WithPointer): one motion and its report.
+  void Move(int dx, int dy);
   void Unplug();
 
   // Its evdev node, /dev/input/eventN.
