@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-bool DeviceIdentities::ShouldOpen(dev_t node) const {
-  return node != own_ && std::find(open_.begin(), open_.end(), node) == open_.end();
-}
+bool DeviceIdentities::ShouldOpen(dev_t node) const { return node != own_ && !IsOpen(node); }
+
+bool DeviceIdentities::IsOpen(dev_t node) const { return std::find(open_.begin(), open_.end(), node) != open_.end(); }
 
 uint32_t DeviceIdentities::Admit(dev_t node, const KeyboardIdentity& identity, bool& back) {
   open_.push_back(node);

@@ -16,6 +16,7 @@ class DeviceIdentities {
   explicit DeviceIdentities(dev_t own) : own_(own) {}
 
   bool ShouldOpen(dev_t node) const;
+  bool IsOpen(dev_t node) const;
   // The id of a node just opened: 1, 2, 3 and on, never given twice in a
   // run, so that a keyboard plugged in again is a new keyboard; but for a
   // keyboard remembered as gone, which gets its old id back (`back` says

@@ -2,18 +2,19 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <libevdev/libevdev.h>
+#include <signal.h>
 #include <sys/epoll.h>
 #include <sys/signalfd.h>
+#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
-#include "keyboard_grab.h"
-#include "router.h"
-#include "uinput_key_sink.h"
-#include "uinput_pad_sink.h"
+#include "device_read_problem.h"
 
 namespace {
 
@@ -22,7 +23,35 @@ constexpr const char* InputFolder = "/dev/input";
 // does: keys typed while the program starts count for nothing.
 constexpr long StartWaitNanoseconds = 250L * 1000 * 1000;
 
+// Stops the process as `signal` would have without the program's say (the
+// shell's Ctrl+Z, or a background read or write of the terminal), and
+// returns once it goes on. The kernel drops the stop for a process whose
+// shell is gone; then it returns at once.
+void StopAs(int signal) {
+  struct sigaction standard {}, own {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  ::sigaction(signal, &standard, &own);
+  sigset_t just;
+  sigemptyset(&just);
+  sigaddset(&just, signal);
+  ::raise(signal);
+  // Delivered when unblocked, to this thread: every other one keeps it
+  // blocked.
+  ::pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+  ::pthread_sigmask(SIG_BLOCK, &just, nullptr);
+  ::sigaction(signal, &own, nullptr);
+}
+
 }  // namespace
+
+EventLoop::EventLoop(Router& router, UinputKeySink& keys, UinputPadSink* pads, KeyboardGrab* grab,
+                     LineSink& notices, LineSink& errors, dev_t ownKeyboard)
+    : route_(router, keys, pads, grab),
+      notices_(notices),
+      errors_(errors),
+      identities_(ownKeyboard),
+      unreadable_(errors, DeviceReadProblem) {}
 
 bool EventLoop::Watch(int fd, Source source) {
   epoll_event event{};
@@ -85,31 +114,43 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
   const InputKeyboard::OpenResult result = InputKeyboard::Open(path, wanted, &identities_, keyboard);
   if (result == InputKeyboard::OpenResult::Denied || result == InputKeyboard::OpenResult::Failed)
     unreadable_.FailedToOpen(path);
+  if (result == InputKeyboard::OpenResult::NotWanted) {
+    // A device may go and another come under the same number before the
+    // old one's reader has seen its end (the program was stopped meanwhile).
+    struct stat node {};
+    if (::stat(path.c_str(), &node) == 0 && identities_.IsOpen(node.st_rdev)) cameBackEarly_.push_back(name);
+  }
   if (result != InputKeyboard::OpenResult::Opened) return result;
   unreadable_.Readable(path);
   bool back = false;
   keyboard->SetId(identities_.Admit(keyboard->Node(), keyboard->Identity(), back));
   if (back) {
-    const std::lock_guard<std::mutex> hold(routing_);
-    Tell(router_.AwaitingBack(keyboard->Id()), "is back.");
-    router_.KeyboardBack(keyboard->Id());
+    const auto route = route_.Hold();
+    Tell(route->Routing().AwaitingBack(keyboard->Id()), "is back.");
+    route->Routing().KeyboardBack(keyboard->Id());
   }
   keyboards_.push_back(Reading{std::move(keyboard), std::thread()});
-  if (reading_) StartReading(keyboards_.back());
+  if (reading_ && !StartReading(keyboards_.back())) Remove(keyboards_.size() - 1);
   return result;
 }
 
-void EventLoop::StartReading(Reading& reading) {
+bool EventLoop::StartReading(Reading& reading) {
   InputKeyboard& keyboard = *reading.Keyboard;
-  reading.Reader = std::thread([this, &keyboard] { ReadKeyboard(keyboard); });
+  try {
+    reading.Reader = std::thread([this, &keyboard] { ReadKeyboard(keyboard); });
+    return true;
+  } catch (const std::system_error& error) {
+    // Under a limit of processes, say: the other keyboards serve on.
+    errors_.WriteLine("keyforker: cannot read " + keyboard.Path() + ": no thread can be made to read it (" +
+                      std::strerror(error.code().value()) + "): its keys count for nobody");
+    return false;
+  }
 }
 
 void EventLoop::ReadKeyboard(InputKeyboard& keyboard) {
   InputKeyboard::Batch batch;
   while (keyboard.Read(batch)) {
-    const std::lock_guard<std::mutex> hold(routing_);
-    if (!keyboard.Hand(batch, router_)) break;
-    if (grab_ != nullptr) grab_->AfterEvents(keyboard, router_.State());
+    if (!route_.Hold()->Hand(keyboard, batch)) break;
   }
   // The device is gone, or its reading was ended; the main thread lets go
   // of what it held. A write of four bytes to a pipe is never split.
@@ -118,12 +159,13 @@ void EventLoop::ReadKeyboard(InputKeyboard& keyboard) {
 }
 
 void EventLoop::Run() {
-  router_.ShowStart();
+  route_.Hold()->Routing().ShowStart();
   itimerspec wait{};
   wait.it_value.tv_nsec = StartWaitNanoseconds;
   ::timerfd_settime(startTimer_.Get(), 0, &wait, nullptr);
   reading_ = true;
-  for (Reading& reading : keyboards_) StartReading(reading);
+  for (std::size_t index = keyboards_.size(); index-- > 0;)
+    if (!StartReading(keyboards_[index])) Remove(index);
 
   bool running = true;
   while (running) {
@@ -135,17 +177,13 @@ void EventLoop::Run() {
     }
     for (int i = 0; i < count && running; ++i) {
       switch (static_cast<Source>(ready[i].data.u32)) {
-        case Source::Signal: {
-          signalfd_siginfo signal;
-          if (::read(signals_, &signal, sizeof signal) == sizeof signal) running = false;
+        case Source::Signal:
+          running = OnSignal();
           break;
-        }
         case Source::StartTimer: {
           uint64_t expirations;
-          if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations) {
-            const std::lock_guard<std::mutex> hold(routing_);
-            router_.Arm();
-          }
+          if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations)
+            route_.Hold()->Routing().Arm();
           break;
         }
         case Source::Watch:
@@ -166,8 +204,31 @@ void EventLoop::Run() {
   // system.
   for (Reading& reading : keyboards_) reading.Keyboard->Revoke();
   for (Reading& reading : keyboards_) reading.Reader.join();
-  sink_.ReleaseAllKeys();
-  if (pads_ != nullptr) pads_->ReleaseAll();
+  route_.Hold()->LetGo();
+}
+
+bool EventLoop::OnSignal() {
+  signalfd_siginfo signal;
+  if (::read(signals_, &signal, sizeof signal) != sizeof signal) return true;
+  const int number = static_cast<int>(signal.ssi_signo);
+  if (number == SIGTSTP || number == SIGTTIN || number == SIGTTOU) {
+    StopAndGoOn(number);
+    return true;
+  }
+  return false;
+}
+
+void EventLoop::StopAndGoOn(int signal) {
+  // While it stands still nothing may stay down, and every keyboard types
+  // for the system.
+  {
+    const auto route = route_.Hold();
+    route->LetGo();
+    for (Reading& reading : keyboards_) reading.Keyboard->GiveBack();
+  }
+  StopAs(signal);
+  const auto route = route_.Hold();
+  for (Reading& reading : keyboards_) route->TakeAgain(*reading.Keyboard);
 }
 
 void EventLoop::Tell(Router::Players players, const char* what) {
@@ -182,23 +243,28 @@ void EventLoop::OnReadingsEnded() {
   for (ssize_t i = 0; i < length / static_cast<ssize_t>(sizeof ended[0]); ++i) {
     for (std::size_t index = 0; index < keyboards_.size(); ++index) {
       if (keyboards_[index].Keyboard->Id() != ended[i]) continue;
-      keyboards_[index].Reader.join();
       Remove(index);
       break;
     }
   }
+  std::vector<std::string> names;
+  names.swap(cameBackEarly_);
+  for (const std::string& name : names) TryOpen(name);
 }
 
 void EventLoop::Remove(std::size_t index) {
-  InputKeyboard& keyboard = *keyboards_[index].Keyboard;
+  Reading& reading = keyboards_[index];
+  if (reading.Reader.joinable()) reading.Reader.join();
+  InputKeyboard& keyboard = *reading.Keyboard;
   {
-    const std::lock_guard<std::mutex> hold(routing_);
-    const Router::Players lost = router_.PlayingOn(keyboard.Id());
+    const auto route = route_.Hold();
+    Router& router = route->Routing();
+    const Router::Players lost = router.PlayingOn(keyboard.Id());
     if (lost.Any()) {
       identities_.RememberGone(keyboard.Id(), keyboard.Identity());
       Tell(lost, "went away.");
     }
-    router_.KeyboardGone(keyboard.Id());
+    router.KeyboardGone(keyboard.Id());
   }
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));

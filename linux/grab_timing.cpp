@@ -5,14 +5,13 @@ bool IsClaimed(const RoutingState& state, uint32_t keyboard) {
   return keyboard == state.Player1Keyboard || (state.AskPlayer2 && keyboard == state.Player2Keyboard);
 }
 
-bool AnyKeyDown(const uint8_t* keyBits, std::size_t bytes) {
-  for (std::size_t i = 0; i < bytes; ++i)
-    if (keyBits[i] != 0) return true;
-  return false;
-}
-
 GrabStep NextGrabStep(bool claimed, bool taken, bool anyKeyDown, bool eventsWaiting) {
   if (!claimed || taken) return GrabStep::Leave;
   if (anyKeyDown || eventsWaiting) return GrabStep::Wait;
   return GrabStep::Take;
+}
+
+TakenKey AfterTaking(int64_t eventMicroseconds, int64_t takenMicroseconds, int32_t value) {
+  if (eventMicroseconds > takenMicroseconds) return TakenKey::Pass;
+  return value == 1 ? TakenKey::GiveBack : TakenKey::SystemHad;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "routing_state.h"
@@ -9,10 +8,6 @@
 // askplayer2 off every other keyboard also counts for player 2, but none
 // of them is claimed.
 bool IsClaimed(const RoutingState& state, uint32_t keyboard);
-
-// Any key down in a key state as the kernel reports it (EVIOCGKEY: one bit
-// per key code).
-bool AnyKeyDown(const uint8_t* keyBits, std::size_t bytes);
 
 enum class GrabStep : uint8_t {
   Leave,  // not to be taken: unclaimed, or taken already
@@ -26,3 +21,18 @@ enum class GrabStep : uint8_t {
 // while events wait unread either: those the system saw already, and
 // passing them on would type them twice.
 GrabStep NextGrabStep(bool claimed, bool taken, bool anyKeyDown, bool eventsWaiting);
+
+enum class TakenKey : uint8_t {
+  Pass,       // came after the taking: the system gets it only if it is passed on
+  SystemHad,  // came before: the system had it already
+  GiveBack,   // a press the system had: it would never see its release
+};
+
+// What becomes of a key event of a taken keyboard, by the kernel's time of
+// the event and the time the taking was done (microseconds of one clock).
+// The events read after the taking may have come before it: they were
+// queued, or read by the time the taking was done. An event of the very
+// microsecond of the taking counts as one the system had: at worst a key
+// typed in that instant is not passed on, but none is typed twice or left
+// down.
+TakenKey AfterTaking(int64_t eventMicroseconds, int64_t takenMicroseconds, int32_t value);

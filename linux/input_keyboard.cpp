@@ -4,20 +4,19 @@
 #include <libevdev/libevdev.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "evdev_key_event.h"
-#include "grab_timing.h"
 #include "keyboard_check.h"
-#include "router.h"
 
-InputKeyboard::InputKeyboard(UniqueFd fd, dev_t node, libevdev* device)
-    : fd_(std::move(fd)), node_(node), device_(device) {
+InputKeyboard::InputKeyboard(UniqueFd fd, dev_t node, std::string path, libevdev* device)
+    : fd_(std::move(fd)), node_(node), path_(std::move(path)), device_(device) {
   // libevdev read the keys held at the open.
   for (unsigned code = 0; code <= KEY_MAX; ++code)
-    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) Note(static_cast<uint16_t>(code), 1);
+    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) keys_.Note(static_cast<uint16_t>(code), 1);
+  hasPointer_ = libevdev_has_event_type(device_, EV_REL) || libevdev_has_event_type(device_, EV_ABS);
 }
 
 InputKeyboard::~InputKeyboard() { libevdev_free(device_); }
@@ -42,7 +41,12 @@ InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*sh
     libevdev_free(device);
     return OpenResult::NotKeyboard;
   }
-  keyboard.reset(new InputKeyboard(std::move(fd), opened.st_rdev, device));
+  // Its events' times on the clock that the taking is timed by.
+  if (libevdev_set_clock_id(device, CLOCK_MONOTONIC) != 0) {
+    libevdev_free(device);
+    return OpenResult::Failed;
+  }
+  keyboard.reset(new InputKeyboard(std::move(fd), opened.st_rdev, path, device));
   return OpenResult::Opened;
 }
 
@@ -57,31 +61,21 @@ KeyboardIdentity InputKeyboard::Identity() const {
   return identity;
 }
 
-void InputKeyboard::Route(Router& router, uint16_t code, int32_t value) {
-  KeyEvent event;
-  const bool taken = ToKeyEvent(id_, code, value, event) && router.Route(event);
-  // Keys the router never sees (the Windows key, media keys) pass too.
-  if (passage_ != nullptr && !taken && value >= 0 && value <= 2) passage_->PassKey(id_, code, value);
-}
-
-bool InputKeyboard::Take(KeyPassage& passage) {
+bool InputKeyboard::Take() {
   if (libevdev_grab(device_, LIBEVDEV_GRAB) != 0) return false;
-  passage_ = &passage;
+  // Read after the taking is done: every event of an earlier time may have
+  // reached the system.
+  timespec now {};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  takenAt_ = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+  taken_ = true;
   return true;
 }
 
-bool InputKeyboard::AnyKeyDown() const {
-  // The keys as read so far: EVIOCGKEY would tell the kernel's state too,
-  // but it drops the key events still queued for this reader, releases
-  // among them.
-  return ::AnyKeyDown(keysDown_, sizeof keysDown_);
-}
-
-void InputKeyboard::Note(uint16_t code, int32_t value) {
-  // A repeat changes no key's state.
-  if (code > KEY_MAX || (value != 0 && value != 1)) return;
-  const auto bit = static_cast<uint8_t>(1u << (code % 8));
-  keysDown_[code / 8] = static_cast<uint8_t>(value != 0 ? keysDown_[code / 8] | bit : keysDown_[code / 8] & ~bit);
+void InputKeyboard::GiveBack() {
+  if (!taken_) return;
+  libevdev_grab(device_, LIBEVDEV_UNGRAB);
+  taken_ = false;
 }
 
 bool InputKeyboard::Read(Batch& batch) {
@@ -97,46 +91,30 @@ bool InputKeyboard::Read(Batch& batch) {
   }
 }
 
-bool InputKeyboard::Hand(const Batch& batch, Router& router) {
-  for (std::size_t i = 0; i < batch.Count; ++i) {
-    const input_event& event = batch.Events[i];
-    if (event.type == EV_SYN && event.code == SYN_DROPPED) return Resync(router);
-    if (event.type != EV_KEY) continue;
-    Note(event.code, event.value);
-    Route(router, event.code, event.value);
-  }
-  return true;
-}
-
 void InputKeyboard::Revoke() { ::ioctl(fd_.Get(), EVIOCREVOKE, nullptr); }
 
-bool InputKeyboard::Resync(Router& router) {
-  // The kernel lost events. What came since is incomplete and is dropped;
+bool InputKeyboard::Resync(void (*changed)(void*, uint16_t, int32_t), void* context) {
   // libevdev asks the device for its keys as they are and tells the
   // difference from the keys as last seen as events of their own, so a key
   // let go meanwhile is released like any other.
   for (unsigned code = 0; code <= KEY_MAX; ++code) {
-    const int down = IsDown(code) ? 1 : 0;
+    const int down = keys_.IsDown(code) ? 1 : 0;
     if (libevdev_get_event_value(device_, EV_KEY, code) != down) libevdev_set_event_value(device_, EV_KEY, code, down);
   }
   // libevdev reads the device on its own while it syncs; with nothing more
   // queued, those reads must not wait for the next key.
   const int flags = ::fcntl(fd_.Get(), F_GETFL);
   ::fcntl(fd_.Get(), F_SETFL, flags | O_NONBLOCK);
-  const bool synced = SyncKeys(router);
+  input_event event;
+  bool synced = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event) == LIBEVDEV_READ_STATUS_SYNC;
+  while (synced) {
+    const int status = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_SYNC, &event);
+    if (status == -EAGAIN) break;
+    if (status != LIBEVDEV_READ_STATUS_SYNC) synced = false;
+    if (!synced || event.type != EV_KEY) continue;
+    keys_.Note(event.code, event.value);
+    changed(context, event.code, event.value);
+  }
   ::fcntl(fd_.Get(), F_SETFL, flags);
   return synced;
-}
-
-bool InputKeyboard::SyncKeys(Router& router) {
-  input_event event;
-  if (libevdev_next_event(device_, LIBEVDEV_READ_FLAG_FORCE_SYNC, &event) != LIBEVDEV_READ_STATUS_SYNC) return false;
-  for (;;) {
-    const int status = libevdev_next_event(device_, LIBEVDEV_READ_FLAG_SYNC, &event);
-    if (status == -EAGAIN) return true;
-    if (status != LIBEVDEV_READ_STATUS_SYNC) return false;
-    if (event.type != EV_KEY) continue;
-    Note(event.code, event.value);
-    Route(router, event.code, event.value);
-  }
 }

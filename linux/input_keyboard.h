@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "key_passage.h"
+#include "key_state.h"
 #include "keyboard_identity.h"
 #include "unique_fd.h"
 
 struct libevdev;
-class Router;
 
 // One keyboard's event node, opened for reading only: the keys typed on it
 // reach the system as before, unless it is taken for the program alone.
-// Reads wait on the device, so that a key event costs one wake-up and one
-// read.
+// It reads and keeps the state of its keys; what becomes of them is the
+// event loop's. Reads wait on the device, so that a key event costs one
+// wake-up and one read.
 class InputKeyboard {
  public:
   enum class OpenResult {
@@ -38,8 +38,8 @@ class InputKeyboard {
   static OpenResult Open(const std::string& path, bool (*shouldOpen)(void* context, dev_t node), void* context,
                          std::unique_ptr<InputKeyboard>& keyboard);
 
-  int Fd() const { return fd_.Get(); }
   dev_t Node() const { return node_; }
+  const std::string& Path() const { return path_; }
   uint32_t Id() const { return id_; }
   KeyboardIdentity Identity() const;
   void SetId(uint32_t id) { id_ = id; }
@@ -53,38 +53,50 @@ class InputKeyboard {
   // Waits for the device's next events and takes what it has. False when
   // the device is gone, or was revoked.
   bool Read(Batch& batch);
-  // Hands the key events read to the router. False when the device is gone.
-  bool Hand(const Batch& batch, Router& router);
+  // The last read took every event there was.
+  bool ReadAll() const { return readAll_; }
   // Ends the reading for good: a read waiting on the device returns, and
   // every later one fails. The taking ends with it.
   void Revoke();
 
-  // Takes the keyboard for the program alone (EVIOCGRAB): from then on the
-  // keys that no table of its player takes go to `passage`. False when
+  // The keys as its events read so far leave them: the events handed on
+  // note themselves here.
+  void Note(uint16_t code, int32_t value) { keys_.Note(code, value); }
+  bool AnyKeyDown() const { return keys_.AnyDown(); }
+  // The kernel lost events: what came since is incomplete and is dropped.
+  // Calls `changed(context, code, value)` for each key whose state differs
+  // now from what was noted, noted already. False when the device is gone.
+  bool Resync(void (*changed)(void* context, uint16_t code, int32_t value), void* context);
+
+  // Besides its keys it moves a pointer (a touchpad, a pointing stick):
+  // taking it would take the pointer from the system too.
+  bool HasPointer() const { return hasPointer_; }
+  // Takes the keyboard for the program alone (EVIOCGRAB). False when
   // another program holds it.
-  bool Take(KeyPassage& passage);
-  bool Taken() const { return passage_ != nullptr; }
-  // Any of its keys down, as its events read so far tell.
-  bool AnyKeyDown() const;
-  // The last read took every event there was.
-  bool ReadAll() const { return readAll_; }
+  bool Take();
+  // Gives it back to the system.
+  void GiveBack();
+  bool Taken() const { return taken_; }
+  // The time the taking was done, in microseconds of the clock of its
+  // events' times (CLOCK_MONOTONIC).
+  int64_t TakenAt() const { return takenAt_; }
+  static int64_t EventMicroseconds(const input_event& event) {
+    return static_cast<int64_t>(event.input_event_sec) * 1000000 + event.input_event_usec;
+  }
 
  private:
-  bool Resync(Router& router);
-  bool SyncKeys(Router& router);
-  void Route(Router& router, uint16_t code, int32_t value);
-  void Note(uint16_t code, int32_t value);
-  bool IsDown(unsigned code) const { return (keysDown_[code / 8] >> (code % 8) & 1) != 0; }
-
-  InputKeyboard(UniqueFd fd, dev_t node, libevdev* device);
+  InputKeyboard(UniqueFd fd, dev_t node, std::string path, libevdev* device);
 
   UniqueFd fd_;
   dev_t node_;
+  std::string path_;
   libevdev* device_;
   uint32_t id_ = 0;
-  KeyPassage* passage_ = nullptr;
   bool readAll_ = true;
-  // The keys as its events read so far leave them; libevdev learns them
-  // only when it must resync, so that a key event makes no call into it.
-  uint8_t keysDown_[KEY_MAX / 8 + 1] = {};
+  bool hasPointer_ = false;
+  bool taken_ = false;
+  int64_t takenAt_ = 0;
+  // libevdev learns the keys only when it must resync, so that a key event
+  // makes no call into it.
+  KeyState keys_;
 };

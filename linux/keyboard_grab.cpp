@@ -1,14 +1,25 @@
 #include "keyboard_grab.h"
 
+#include <algorithm>
+#include <string>
+
 #include "grab_timing.h"
 #include "input_keyboard.h"
 
-void KeyboardGrab::AfterEvents(InputKeyboard& keyboard, const RoutingState& state) {
+void KeyboardGrab::Consider(InputKeyboard& keyboard, const RoutingState& state, bool eventsWaiting) {
   // Most events come from keyboards that are taken or no one's: those cost
   // no look at every key.
   if (!IsClaimed(state, keyboard.Id()) || keyboard.Taken()) return;
-  if (NextGrabStep(true, false, keyboard.AnyKeyDown(), !keyboard.ReadAll()) != GrabStep::Take) return;
-  // A key pressed in the moment between the last read and the taking would
-  // reach the system and its release not; the moment is left open.
-  keyboard.Take(passage_);
+  if (NextGrabStep(true, false, keyboard.AnyKeyDown(), eventsWaiting) != GrabStep::Take) return;
+  if (!keyboard.HasPointer()) {
+    // Events from the moment between the last read and the taking reach
+    // the system, and are read later: their times tell them.
+    keyboard.Take();
+    return;
+  }
+  if (std::find(told_.begin(), told_.end(), keyboard.Id()) != told_.end()) return;
+  told_.push_back(keyboard.Id());
+  const char* player = keyboard.Id() == state.Player1Keyboard ? "1" : "2";
+  notices_.WriteLine(std::string("Player ") + player +
+                     "'s keyboard moves a pointer too: it is left to the system, which gets its keys as typed.");
 }

@@ -25,6 +25,7 @@
 #include "settings_review.h"
 #include "settings_text_file.h"
 #include "single_instance_lock.h"
+#include "terminal_output.h"
 #include "terminal_prompt.h"
 #include "uinput_key_sink.h"
 #include "uinput_keyboard.h"
@@ -95,17 +96,11 @@ int main(int argc, char* argv[]) {
       break;
   }
 
-  // The ending signals wait in a signalfd from here on, so that an end asked
-  // for during the start is taken by the loop, which lets every key go. A
-  // closed output pipe is no reason to end.
-  sigset_t ending;
-  sigemptyset(&ending);
-  sigaddset(&ending, SIGINT);
-  sigaddset(&ending, SIGTERM);
-  sigaddset(&ending, SIGHUP);
-  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  // A closed output pipe is no reason to end.
   signal(SIGPIPE, SIG_IGN);
 
+  // The running copy is asked first: a second start reads no settings, so a
+  // broken file does not hide that one runs.
   SingleInstanceLock lock;
   switch (lock.Acquire(ComputerLockPath())) {
     case SingleInstanceLock::Outcome::HeldElsewhere:
@@ -117,6 +112,9 @@ int main(int argc, char* argv[]) {
       break;
   }
 
+  // The settings are read while the signals still end the program at once:
+  // a file on a stalled network mount must not hold a start that Ctrl+C
+  // cannot end. Nothing is made yet that would need letting go of.
   const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), std::getenv("XDG_CONFIG_HOME"),
                                                std::getenv("HOME"), IsThere);
   const std::string& settingsPath = lookup.Path;
@@ -136,8 +134,26 @@ int main(int argc, char* argv[]) {
   if (report.EndRequested()) return EXIT_FAILURE;
   const bool grab = options.Grab || linuxSettings.Grab;
 
+  // The ending signals wait in a signalfd from here on, so that an end asked
+  // for during the start is taken by the loop, which lets every key go; so
+  // do the signals that stop it, which let go of everything first. Blocked
+  // before any thread is made, so that every thread keeps them blocked.
+  sigset_t waited;
+  sigemptyset(&waited);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&waited, signal);
+  sigprocmask(SIG_BLOCK, &waited, nullptr);
+
+  // From here on a terminal that takes no output holds up no key.
+  TerminalOutput output(STDOUT_FILENO, STDERR_FILENO);
+  output.Start();
+  LineSink& out = output.Out();
+  const auto fail = [&output](const std::string& problem) {
+    output.Err().WriteLine("keyforker: " + problem);
+    return EXIT_FAILURE;
+  };
+
   UinputKeyboard keyboard;
-  if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
+  if (!keyboard.Create(grab)) return fail(keyboard.Problem());
   // Made before the first prompt and kept to the end, so that a game started
   // meanwhile finds both, player 1's first.
   UinputPad pads[2];
@@ -145,26 +161,24 @@ int main(int argc, char* argv[]) {
   PadWriter* padWriters[2] = {nullptr, nullptr};
   for (int player = 0; player < 2; ++player) {
     if (!HasPadControls(*padTables[player])) continue;
-    if (!pads[player].Create(player + 1)) return Fail(pads[player].Problem());
+    if (!pads[player].Create(player + 1)) return fail(pads[player].Problem());
     padWriters[player] = &pads[player];
-    Out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
+    out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
                   pads[player].Node() + ")");
   }
 
-  const UniqueFd signals(::signalfd(-1, &ending, SFD_NONBLOCK | SFD_CLOEXEC));
-  if (!signals.Valid()) return Fail("cannot wait for signals");
-  TerminalPrompt prompt(Out);
+  const UniqueFd signals(::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC));
+  if (!signals.Valid()) return fail("cannot wait for signals");
+  TerminalPrompt prompt(out);
   UinputKeySink sink(keyboard);
   UinputPadSink padSink(padWriters[0], padWriters[1]);
   Router router(prompt, sink, &padSink);
   router.Use(routingSettings);
   router.UsePads(linuxSettings.Pads);
-  EventLoop loop(router, sink, Out, keyboard.Node());
-  loop.UsePads(padSink);
-  KeyboardGrab keyboardGrab(sink);
-  if (grab) loop.UseGrab(keyboardGrab);
+  KeyboardGrab keyboardGrab(out);
+  EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, out, output.Err(), keyboard.Node());
   std::string problem;
-  if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
+  if (!loop.Prepare(signals.Get(), problem)) return fail(problem);
   loop.Run();
   return EXIT_SUCCESS;
 }

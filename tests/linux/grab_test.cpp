@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "grab_timing.h"
+#include "key_state.h"
 #include "linux_recorders.h"
 #include "program_options.h"
 #include "uinput_key_sink.h"
@@ -35,21 +36,38 @@ TEST(GrabTiming, AClaimedKeyboardIsTakenOnlyWhenEveryKeyIsUp) {
 // A RETURN held through the claim, then a key pressed and let go while it
 // is still down: the keyboard is taken only after the last of them is up.
 TEST(GrabTiming, WaitsForEveryKeyUp) {
-  uint8_t keys[KEY_MAX / 8 + 1] = {};
-  const auto set = [&](unsigned code, bool down) {
-    keys[code / 8] = static_cast<uint8_t>(down ? keys[code / 8] | 1u << (code % 8) : keys[code / 8] & ~(1u << (code % 8)));
-  };
-  const auto step = [&] { return NextGrabStep(true, false, AnyKeyDown(keys, sizeof keys), false); };
-  set(KEY_KPENTER, true);
-  set(KEY_W, true);
+  KeyState keys;
+  const auto step = [&] { return NextGrabStep(true, false, keys.AnyDown(), false); };
+  keys.Note(KEY_KPENTER, 1);
+  keys.Note(KEY_W, 1);
   EXPECT_EQ(step(), GrabStep::Wait);
-  set(KEY_KPENTER, false);
+  keys.Note(KEY_KPENTER, 0);
   EXPECT_EQ(step(), GrabStep::Wait);
-  set(KEY_MAX, true);
-  set(KEY_W, false);
+  keys.Note(KEY_MAX, 1);
+  keys.Note(KEY_W, 0);
   EXPECT_EQ(step(), GrabStep::Wait);
-  set(KEY_MAX, false);
+  keys.Note(KEY_MAX, 0);
   EXPECT_EQ(step(), GrabStep::Take);
+}
+
+// The events of a taken keyboard read after the taking, by their time: the
+// system had those before it, and would never see the release of a press
+// among them.
+TEST(GrabTiming, EventsBeforeTheTakingAreTheSystemsAndAPressAmongThemGivesItBack) {
+  struct Case {
+    int64_t Event;
+    int32_t Value;
+    TakenKey Outcome;
+  };
+  const int64_t taken = 5'000'000;
+  const Case cases[] = {
+      {taken - 150, 1, TakenKey::GiveBack},  {taken - 150, 0, TakenKey::SystemHad},
+      {taken - 150, 2, TakenKey::SystemHad}, {taken, 1, TakenKey::GiveBack},
+      {taken, 0, TakenKey::SystemHad},       {taken + 1, 1, TakenKey::Pass},
+      {taken + 1, 0, TakenKey::Pass},        {taken + 1, 2, TakenKey::Pass},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(AfterTaking(c.Event, taken, c.Value), c.Outcome) << c.Event - taken << " us, value " << c.Value;
 }
 
 TEST(GrabTiming, ClaimedKeyboardsAreThePlayersOwn) {

@@ -1,6 +1,9 @@
 // Keys kept to their player: with grab=1 a claimed keyboard is read by the
 // program alone, once every key on it is up. Another reader of its event
 // node (the desktop, in real life) stands beside it in each case.
+#include <time.h>
+
+#include <algorithm>
 #include <csignal>
 #include <thread>
 
@@ -106,6 +109,80 @@ TEST_F(GrabTest, TheGrabOptionTakesAsTheSettingDoes) {
   one.Tap(KEY_TAB);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_TAB), Up(KEY_TAB)}));
   EXPECT_EQ(desktop.Take(1, 500ms), Events{});
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+TEST_F(GrabTest, AKeyboardThatMovesAPointerTooIsLeftToTheSystemWithOneLine) {
+  VirtualKeyboard one("Test keyboard 1", VirtualKeyboard::Keys::WithPointer), two("Test keyboard 2");
+  KeyRecorder desktop;
+  ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
+  SettingsFile settings(Settings());
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one, &two}));
+  std::this_thread::sleep_for(200ms);
+  one.Move(5, -3);
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  EXPECT_EQ(desktop.Take(4, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER), Down(KEY_W), Up(KEY_W)}))
+      << "the system lost the keyboard";
+  EXPECT_EQ(desktop.Motions(), 2) << "the system lost the pointer";
+  two.Tap(KEY_ESC);  // the other keyboard is taken
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_ESC), Up(KEY_ESC)}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+  const std::vector<std::string>& lines = run_->OutLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "Player 1's keyboard moves a pointer too: it is left to the system, which gets its keys as "
+                       "typed."),
+            1)
+      << ::testing::PrintToString(lines);
+}
+
+// A key pressed in the instant after the release that lets a keyboard be
+// taken reached the system down: it must reach it up too, and never twice.
+// The keyboard is plugged in anew for each round, so that its player has it
+// back and it is taken after its first keys, at a moment that moves from
+// round to round.
+TEST_F(GrabTest, AKeyPressedAsTheKeyboardIsTakenIsNeitherLeftDownNorTypedTwice) {
+  const std::string place = "usb-0000:00:14.0-1/input0";
+  auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, place);
+  VirtualKeyboard two("Test keyboard 2");
+  SettingsFile settings(Settings());
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
+  // How Z went: typed for the system by the keyboard, passed on by the
+  // program, or pressed in the very instant of the taking (then neither
+  // types it, and the system sees only its release).
+  int bySystem = 0, byProgram = 0, inTheInstant = 0;
+  for (int round = 1; round <= 60 && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    one.reset();
+    ASSERT_TRUE(run_->WaitForLine("Player 1's keyboard went away.", 3s, round));
+    one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, place);
+    KeyRecorder desktop;
+    ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
+    ASSERT_TRUE(run_->WaitForLine("Player 1's keyboard is back.", 3s, round));
+    one->Tap(KEY_X);
+    // Up to 200 us after the release, with the program at work meanwhile.
+    const timespec pause{0, (round % 30) * 7000L};
+    nanosleep(&pause, nullptr);
+    one->Press(KEY_Z);
+    std::this_thread::sleep_for(20ms);
+    one->Release(KEY_Z);
+    const Events system = desktop.Drain(50ms);
+    const Events sent = output_.Drain(50ms);
+    const Events typed{Down(KEY_X), Up(KEY_X)};
+    if (system == Events{Down(KEY_X), Up(KEY_X), Down(KEY_Z), Up(KEY_Z)}) {
+      ++bySystem;
+      EXPECT_EQ(sent, Events{}) << "typed twice";
+    } else if (system == typed) {
+      ++byProgram;
+      EXPECT_EQ(sent, (Events{Down(KEY_Z), Up(KEY_Z)}));
+    } else {
+      ++inTheInstant;
+      EXPECT_EQ(system, (Events{Down(KEY_X), Up(KEY_X), Up(KEY_Z)})) << "the system kept Z down";
+      EXPECT_EQ(sent, Events{});
+    }
+  }
+  std::printf("Z typed by the keyboard in %d rounds, passed on in %d, in the instant of the taking in %d\n",
+              bySystem, byProgram, inTheInstant);
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 

@@ -71,4 +71,27 @@ TEST_F(KeyboardReturnTest, AnotherKeyboardClaimsThePlayerByReturnAndTheOldOneIsN
                                      prompt::kPress, prompt::kPlayer1, prompt::kDone}));
 }
 
+// Unplugged and plugged in again while the program could not run (stopped,
+// or the computer suspended): the kernel gives the keyboard its old number
+// before the program has seen the old device go.
+TEST_F(KeyboardReturnTest, AKeyboardBackUnderItsOldNumberWhileTheProgramWasStoppedIsThePlayersAgain) {
+  auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
+  VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+  SettingsFile settings(GameSettings(true));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
+  const std::string node = one->Node();
+  ASSERT_TRUE(run_->Pause(1s)) << "the program did not stop";
+  one.reset();
+  VirtualKeyboard again("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
+  ASSERT_EQ(again.Node(), node) << "the kernel gave the keyboard another number: the case is not made";
+  run_->Signal(SIGCONT);
+  ASSERT_TRUE(run_->WaitForLine(kBack1, 3s)) << ::testing::PrintToString(run_->OutLines());
+  again.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+  EXPECT_EQ(run_->OutLines(),
+            (Lines{prompt::kInit, prompt::kPress, prompt::kPlayer1, prompt::kPress, prompt::kPlayer2, prompt::kDone,
+                   kGone1, prompt::kPress, prompt::kPlayer1, kBack1, prompt::kDone}));
+}
+
 }  // namespace

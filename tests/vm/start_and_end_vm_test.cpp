@@ -142,6 +142,32 @@ TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {
   for (const std::string& line : err) EXPECT_EQ(line.rfind("keyforker: cannot read /dev/input/event", 0), 0u) << line;
 }
 
+// Under a limit of processes the program's own threads and one reader fit,
+// and no more: the keyboard left without one is named, the other serves.
+TEST_F(StartAndEndTest, AKeyboardThatNoThreadCanReadIsNamedAndTheOthersServe) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node1(one.Node(), 0644), node2(two.Node(), 0644);
+  SettingsFile settings(GameSettings(false));
+  run_ = std::make_unique<ProgramRun>(ProgramPath(), Lines{settings.Path()}, ProgramRun::User{1000, 1000, 3});
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  const std::string ending = ": no thread can be made to read it (Resource temporarily unavailable): its keys count "
+                             "for nobody";
+  Lines named;
+  for (const std::string& line : run_->ErrLines())
+    if (line.find(ending) != std::string::npos) named.push_back(line);
+  ASSERT_EQ(named.size(), 1u) << ::testing::PrintToString(run_->ErrLines());
+  const bool oneUnread = named[0] == "keyforker: cannot read " + one.Node() + ending;
+  EXPECT_TRUE(oneUnread || named[0] == "keyforker: cannot read " + two.Node() + ending) << named[0];
+  VirtualKeyboard& read = oneUnread ? two : one;
+  ASSERT_NO_FATAL_FAILURE(Claim(read, 0));
+  read.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
 TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
   VirtualKeyboard one("Test keyboard 1");
   SettingsFile settings(GameSettings(false));
