@@ -26,3 +26,8 @@ std::string AlreadyRunsLine(pid_t pid, const std::optional<std::string>& user) {
   const std::string who = user ? "user " + *user : "another user";
   return "Keyforker already runs as process " + std::to_string(pid) + " of " + who + ".";
 }
+
+std::string ForeignHolderProblem(pid_t pid, const std::string& name) {
+  return "/dev/uinput is locked by process " + std::to_string(pid) + " (" + name +
+         "), which is no copy of Keyforker: end it, then start again";
+}

@@ -16,3 +16,8 @@ std::optional<uid_t> RealUidInProcStatus(std::string_view status);
 // that the copy is another user's. A holder in another pid namespace has no
 // number here.
 std::string AlreadyRunsLine(pid_t pid, const std::optional<std::string>& user);
+
+// The line of a start that finds the lock held by a process that is no copy
+// of the program, by its name (/proc/PID/comm): it is no start beside a
+// running copy, and ends as a failed one.
+std::string ForeignHolderProblem(pid_t pid, const std::string& name);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "event_loop.h"
@@ -34,6 +35,9 @@
 #include "unique_fd.h"
 
 namespace {
+
+// As the kernel names the program's processes.
+constexpr const char* ProgramName = "keyforker";
 
 FdLineSink Out(STDOUT_FILENO);
 FdLineSink Err(STDERR_FILENO);
@@ -100,16 +104,16 @@ int main(int argc, char* argv[]) {
   signal(SIGPIPE, SIG_IGN);
 
   // The running copy is asked first: a second start reads no settings, so a
-  // broken file does not hide that one runs.
+  // broken file does not hide that one runs. A start that may not run says
+  // so once its settings are read, so that their faults are told first.
   SingleInstanceLock lock;
-  switch (lock.Acquire(ComputerLockPath())) {
-    case SingleInstanceLock::Outcome::HeldElsewhere:
-      Out.WriteLine(AlreadyRunsLine(lock.HolderPid(), ProcessUser(lock.HolderPid())));
-      return EXIT_SUCCESS;
-    case SingleInstanceLock::Outcome::Failed:
-      return Fail(lock.Problem());
-    case SingleInstanceLock::Outcome::Acquired:
-      break;
+  const SingleInstanceLock::Outcome locked = lock.Acquire(UinputPath);
+  if (locked == SingleInstanceLock::Outcome::HeldElsewhere) {
+    const pid_t holder = lock.HolderPid();
+    const std::optional<std::string> name = ProcessName(holder);
+    if (name && *name != ProgramName) return Fail(ForeignHolderProblem(holder, *name));
+    Out.WriteLine(AlreadyRunsLine(holder, ProcessUser(holder)));
+    return EXIT_SUCCESS;
   }
 
   // The settings are read while the signals still end the program at once:
@@ -132,6 +136,8 @@ int main(int argc, char* argv[]) {
   const RoutingSettings routingSettings = LoadSettings(settings, report);
   const LinuxSettings linuxSettings = LoadLinuxSettings(settings, report);
   if (report.EndRequested()) return EXIT_FAILURE;
+  if (locked == SingleInstanceLock::Outcome::Failed)
+    return Fail(lock.OpenError() != 0 ? UinputOpenProblem(lock.OpenError()) : lock.Problem());
   const bool grab = options.Grab || linuxSettings.Grab;
 
   // The ending signals wait in a signalfd from here on, so that an end asked

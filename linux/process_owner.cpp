@@ -28,3 +28,16 @@ std::optional<std::string> ProcessUser(pid_t pid) {
     return std::string(found->pw_name);
   return std::to_string(*uid);
 }
+
+std::optional<std::string> ProcessName(pid_t pid) {
+  if (pid <= 0) return std::nullopt;
+  const std::string path = "/proc/" + std::to_string(pid) + "/comm";
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) return std::nullopt;
+  char buffer[64];
+  const ssize_t length = ::read(fd.Get(), buffer, sizeof buffer);
+  if (length <= 0) return std::nullopt;
+  std::string name(buffer, static_cast<std::size_t>(length));
+  if (name.back() == '\n') name.pop_back();
+  return name;
+}

@@ -151,13 +151,13 @@ to one key hold it until both are let go.
 It reads the keyboards in /dev/input (group "input") and sends through
 /dev/uinput; the udev rule 60-keyforker.rules gives the "input" group both.
 One copy runs on the computer at a time, whoever starts it: a second start
-says which process of which user runs and ends (the lock is
-/run/lock/keyforker.lock, or /tmp/keyforker.lock without /run/lock).
+says which process of which user runs and ends (the running copy holds a
+lock on /dev/uinput, which only those who may run it can open).
 
 Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
 already; 1 for a settings file with a text that is no number or names no
-pad control, for a missing permission or device, and for a wrong command
-line. With --check: 0 for a file the program takes, 1 for one with a
+pad control, for a missing permission or device, for a lock on /dev/uinput
+held by another program, and for a wrong command line. With --check: 0 for a file the program takes, 1 for one with a
 refused text, a file that is missing or cannot be read.
 )";
 }

@@ -2,41 +2,38 @@
 
 #include <sys/types.h>
 
-#include <optional>
 #include <string>
 
 #include "unique_fd.h"
 
-// The keyboards are the computer's, so one copy runs per computer, whoever
-// starts it: the lock lives in a folder every user may write to, the first
-// of /run/lock and /tmp that is a folder with the sticky bit (where nobody
-// may remove or replace another user's file). A folder named in
-// KEYFORKER_LOCK_DIR comes first, so that tests can run side by side with
-// a copy in use.
-std::string LockPathFor(const char* lockFolder, bool (*isStickyFolder)(const std::string&));
-
-// The same, for this process's environment and file system.
-std::string ComputerLockPath();
-
-// A write lock on the lock file, held until the process ends. The kernel
-// drops the lock with the process however it ends, so a crashed copy leaves
-// no stale lock, and it names the holder's process. Nothing is written into
-// the file: its text would be another user's to change, so only what the
-// kernel says of the lock is believed.
+// One copy runs per computer, whoever starts it. The lock is a write lock
+// on /dev/uinput itself: only who may make the program's keyboard there may
+// hold it, which is who may run the program (a member of the group the
+// device is given to, the user a desktop grants it to, root); any other
+// user can open no file that would keep everyone else from starting. The
+// kernel drops the lock with the process however it ends, and names the
+// holder's process.
+//
+// The lock is the process's, on the device's node: it ends when the
+// process closes any descriptor of that node, so the program's own keyboard
+// and pads keep theirs open to the end.
 class SingleInstanceLock {
  public:
   enum class Outcome { Acquired, HeldElsewhere, Failed };
 
   Outcome Acquire(const std::string& path);
 
-  pid_t HolderPid() const { return holder_; }              // for HeldElsewhere; 0 when out of sight
-  const std::string& Problem() const { return problem_; }  // for Failed
+  pid_t HolderPid() const { return holder_; }  // for HeldElsewhere; 0 when out of sight
+  // For Failed: the error of the open (0 when the open succeeded), and the
+  // line for a failed lock.
+  int OpenError() const { return openError_; }
+  const std::string& Problem() const { return problem_; }
 
  private:
-  Outcome Fail(const std::string& problem);
-  Outcome AskHolder(int fd);
+  Outcome AskHolder();
 
   UniqueFd fd_;
   pid_t holder_ = 0;
+  int openError_ = 0;
   std::string problem_;
 };

@@ -14,13 +14,18 @@
 
 namespace {
 
-constexpr const char* UinputPath = "/dev/uinput";
-
 struct LibevdevFree {
   void operator()(libevdev* device) const { libevdev_free(device); }
 };
 
 }  // namespace
+
+std::string UinputOpenProblem(int error) {
+  if (error == ENOENT || error == ENODEV || error == ENXIO)
+    return "/dev/uinput is missing: load the uinput module (modprobe uinput)";
+  return std::string("cannot write to /dev/uinput (") + std::strerror(error) +
+         "): install dist/60-keyforker.rules and join the \"input\" group, or run as root";
+}
 
 UinputKeyboard::~UinputKeyboard() {
   // Destroying the device before its file closes lets the kernel release
@@ -31,13 +36,7 @@ UinputKeyboard::~UinputKeyboard() {
 bool UinputKeyboard::Create(bool everyKey) {
   uinput_.Reset(::open(UinputPath, O_RDWR | O_CLOEXEC));
   if (!uinput_.Valid()) {
-    const int error = errno;
-    if (error == ENOENT || error == ENODEV || error == ENXIO) {
-      problem_ = "/dev/uinput is missing: load the uinput module (modprobe uinput)";
-    } else {
-      problem_ = std::string("cannot write to /dev/uinput (") + std::strerror(error) +
-                 "): install dist/60-keyforker.rules and join the \"input\" group, or run as root";
-    }
+    problem_ = UinputOpenProblem(errno);
     return false;
   }
 

@@ -10,6 +10,11 @@
 
 struct libevdev_uinput;
 
+// Where the program's own devices are made.
+constexpr const char* UinputPath = "/dev/uinput";
+// What is missing when /dev/uinput could not be opened, and how to get it.
+std::string UinputOpenProblem(int error);
+
 // The program's own keyboard, made through /dev/uinput: the keys it sends
 // reach every program as if typed. Removed when the object goes.
 class UinputKeyboard final : public KeyWriter {

@@ -1,6 +1,6 @@
 // The program itself, started as a player would, for every way of starting
-// it that ends before it touches a device: options, a running copy, the
-// settings file. Each case checks the exit code and both outputs whole.
+// it that ends before it touches a device: options and the settings file.
+// Each case checks the exit code and both outputs whole.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -14,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "process_owner.h"
-#include "single_instance_lock.h"
 
 extern char** environ;
 
@@ -41,18 +39,19 @@ class ProgramStart : public ::testing::Test {
     Folder = pattern;
   }
   void TearDown() override {
-    for (const char* name : {"k.ini", "pipe.ini", "keyforker.lock"}) ::unlink((Folder + "/" + name).c_str());
+    for (const char* name : {"k.ini", "pipe.ini"}) ::unlink((Folder + "/" + name).c_str());
     ::rmdir((Folder + "/folder.ini").c_str());
     ::rmdir(Folder.c_str());
   }
 
-  // Runs the program with its lock in the test's own folder.
+  // Runs the program as a player starts it. This machine has no
+  // /dev/uinput: every start that gets past its settings ends there.
   ProgramRun Start(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), KF_PROGRAM_FILE);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment = {"KEYFORKER_LOCK_DIR=" + Folder, "PATH=/usr/bin:/bin"};
+    std::vector<std::string> environment = {"PATH=/usr/bin:/bin"};
     for (char** variable = environ; *variable != nullptr; ++variable)
       if (std::string(*variable).rfind("ASAN_OPTIONS=", 0) == 0) environment.push_back(*variable);
     std::vector<char*> envp;
@@ -144,8 +143,7 @@ TEST_F(ProgramStart, RefusedTextsAreAllReportedAndNothingStarts) {
 }
 
 // A folder, a pipe nobody writes to, an endless device: each ends the start
-// at once with one line, with the ending signals held back meanwhile, and
-// --check reads them the same way.
+// at once with one line, and --check reads them the same way.
 TEST_F(ProgramStart, SettingsFileThatIsNoRegularFileEndsItAtOnce) {
   ASSERT_EQ(::mkdir((Folder + "/folder.ini").c_str(), 0700), 0);
   ASSERT_EQ(::mkfifo((Folder + "/pipe.ini").c_str(), 0600), 0);
@@ -160,18 +158,6 @@ TEST_F(ProgramStart, SettingsFileThatIsNoRegularFileEndsItAtOnce) {
       EXPECT_EQ(run.Err, "keyforker: cannot read " + c.Path + ": it is " + c.Kind + ", not a settings file\n");
     }
   }
-}
-
-// The running copy is asked first: a second start reads no settings, so a
-// broken file does not hide that one runs.
-TEST_F(ProgramStart, SecondCopySaysWhichProcessRunsAndEndsWithZero) {
-  SingleInstanceLock running;
-  ASSERT_EQ(running.Acquire(Folder + "/keyforker.lock"), SingleInstanceLock::Outcome::Acquired);
-  const ProgramRun run = Start({Settings("[player1]\nq=66\n")});
-  EXPECT_EQ(run.ExitCode, 0);
-  EXPECT_EQ(run.Out, "Keyforker already runs as process " + std::to_string(::getpid()) + " of user " +
-                         ProcessUser(::getpid()).value_or("?") + ".\n");
-  EXPECT_EQ(run.Err, "");
 }
 
 }  // namespace

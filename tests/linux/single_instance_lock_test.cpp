@@ -1,5 +1,6 @@
 #include "single_instance_lock.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -7,31 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "lock_holder.h"
 #include "process_owner.h"
 
 namespace {
-
-bool Sticky(const std::string&) { return true; }
-bool NotSticky(const std::string&) { return false; }
-
-// The same place for every user: nothing of the user in it.
-TEST(LockPath, NamedFolderThenRunLockThenTmp) {
-  const struct {
-    const char* Folder;
-    bool (*IsSticky)(const std::string&);
-    const char* Path;
-  } cases[] = {
-      {"/tmp/kf-test", NotSticky, "/tmp/kf-test/keyforker.lock"},
-      {nullptr, Sticky, "/run/lock/keyforker.lock"},
-      {"", Sticky, "/run/lock/keyforker.lock"},
-      {"relative", Sticky, "/run/lock/keyforker.lock"},  // a relative folder depends on where it starts
-      {nullptr, NotSticky, "/tmp/keyforker.lock"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(LockPathFor(c.Folder, c.IsSticky), c.Path) << (c.Folder ? c.Folder : "null");
-}
 
 TEST(LockHolder, RealUidComesFromTheUidLine) {
   const struct {
@@ -58,16 +41,24 @@ TEST(LockHolder, LineNamesTheProcessAndItsUser) {
   EXPECT_EQ(AlreadyRunsLine(0, std::string("root")), "Keyforker already runs, in a process out of this one's sight.");
 }
 
-TEST(LockHolder, ProcessUserNamesThisProcesssUserAndNoneForAnEndedOne) {
+TEST(LockHolder, ProcessUserAndNameTellThisProcessAndNothingOfAnEndedOne) {
   const std::optional<std::string> me = ProcessUser(::getpid());
   ASSERT_TRUE(me.has_value());
   if (::getuid() == 0) {
     EXPECT_EQ(*me, "root");
   }
+  // The kernel keeps 15 bytes of a program's name.
+  EXPECT_EQ(ProcessName(::getpid()), std::optional<std::string>(std::string("linux_base_tests").substr(0, 15)));
   const pid_t child = ::fork();
   if (child == 0) _exit(0);
   ::waitpid(child, nullptr, 0);
   EXPECT_EQ(ProcessUser(child), std::nullopt);
+  EXPECT_EQ(ProcessName(child), std::nullopt);
+}
+
+TEST(LockHolder, AHolderThatIsNoCopyIsNamed) {
+  EXPECT_EQ(ForeignHolderProblem(812, "flock"),
+            "/dev/uinput is locked by process 812 (flock), which is no copy of Keyforker: end it, then start again");
 }
 
 constexpr uid_t Nobody = 65534;
@@ -78,13 +69,17 @@ class LockFolder : public ::testing::Test {
     char pattern[] = "/tmp/kf-lock-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     Folder = pattern;
-    // As /tmp and /run/lock are: every user may make a file in it.
-    ASSERT_EQ(::chmod(Folder.c_str(), 01777), 0);
-    Path = Folder + "/keyforker.lock";
+    ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
+    // As /dev/uinput is where the rule gives it to a group: whoever may
+    // run the program may open it.
+    Path = Folder + "/uinput";
+    const int fd = ::open(Path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ASSERT_EQ(::chmod(Path.c_str(), 0666), 0);
   }
   void TearDown() override {
     ::unlink(Path.c_str());
-    ::unlink((Folder + "/elsewhere").c_str());
     ::rmdir(Folder.c_str());
   }
 
@@ -148,32 +143,12 @@ TEST_F(LockFolder, SecondStartLearnsTheRunningCopysProcess) {
   EXPECT_EQ(SecondStart().Outcome, SingleInstanceLock::Outcome::Acquired);
 }
 
-// Made by whoever starts first, the file must serve every later user,
-// whatever the umask of the first.
-TEST_F(LockFolder, FileIsMadeWritableForEveryUser) {
-  const mode_t umaskBefore = ::umask(077);
+// Who may not open the node may hold no lock on it, and learns only that
+// it cannot be opened.
+TEST_F(LockFolder, ANodeThatCannotBeOpenedIsAFailedStartWithItsError) {
   SingleInstanceLock lock;
-  const auto outcome = lock.Acquire(Path);
-  ::umask(umaskBefore);
-  ASSERT_EQ(outcome, SingleInstanceLock::Outcome::Acquired);
-  struct stat info {};
-  ASSERT_EQ(::lstat(Path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0666u);
-}
-
-// Things another user may have put in the file's place: none is followed,
-// none holds the start, none counts as a running copy.
-TEST_F(LockFolder, LinkOrPipeInPlaceOfTheFileIsRefusedAtOnce) {
-  ASSERT_EQ(::symlink((Folder + "/elsewhere").c_str(), Path.c_str()), 0);
-  SingleInstanceLock lock;
-  EXPECT_EQ(lock.Acquire(Path), SingleInstanceLock::Outcome::Failed);
-  EXPECT_NE(lock.Problem().find(Path), std::string::npos) << lock.Problem();
-  EXPECT_NE(::access((Folder + "/elsewhere").c_str(), F_OK), 0) << "the link was followed";
-
-  ASSERT_EQ(::unlink(Path.c_str()), 0);
-  ASSERT_EQ(::mkfifo(Path.c_str(), 0666), 0);
-  EXPECT_EQ(lock.Acquire(Path), SingleInstanceLock::Outcome::Failed);
-  EXPECT_EQ(lock.Problem(), "cannot use the lock file " + Path + ": it is no regular file (remove it)");
+  EXPECT_EQ(lock.Acquire(Folder + "/missing"), SingleInstanceLock::Outcome::Failed);
+  EXPECT_EQ(lock.OpenError(), ENOENT);
 }
 
 class LockAcrossUsers : public LockFolder {
@@ -192,7 +167,7 @@ TEST_F(LockAcrossUsers, AnotherUsersStartSeesRootsCopy) {
   EXPECT_EQ(second.Holder, ::getpid());
 }
 
-TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheFileAfterIt) {
+TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheLockAfterIt) {
   int release = -1;
   const Answer players = SecondStart(Nobody, &release);
   ASSERT_EQ(players.Outcome, SingleInstanceLock::Outcome::Acquired);
@@ -206,26 +181,18 @@ TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheFileAfterIt) {
     EXPECT_NE(ProcessUser(child_), std::optional<std::string>("root"));
   }
   EndHolder(release);
-  struct stat info {};
-  ASSERT_EQ(::lstat(Path.c_str(), &info), 0);
-  EXPECT_EQ(info.st_uid, Nobody);
   SingleInstanceLock root;
   EXPECT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
 }
 
-// A file left by a user with a mode that keeps others from writing it: a
-// copy that holds it is still found; without one the line says who may
-// remove it.
-TEST_F(LockAcrossUsers, FileOthersMayNotWriteStillTellsTheHolder) {
-  {
-    SingleInstanceLock root;
-    ASSERT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
-    ASSERT_EQ(::chmod(Path.c_str(), 0644), 0);
-    const Answer second = SecondStart(Nobody);
-    EXPECT_EQ(second.Outcome, SingleInstanceLock::Outcome::HeldElsewhere);
-    EXPECT_EQ(second.Holder, ::getpid());
-  }
-  EXPECT_EQ(SecondStart(Nobody).Outcome, SingleInstanceLock::Outcome::Failed);
+// A user the node is not given to can hold no lock that keeps the others
+// from starting.
+TEST_F(LockAcrossUsers, AUserWhoMayNotOpenTheNodeHoldsNothing) {
+  ASSERT_EQ(::chmod(Path.c_str(), 0600), 0);
+  const Answer players = SecondStart(Nobody);
+  EXPECT_EQ(players.Outcome, SingleInstanceLock::Outcome::Failed);
+  SingleInstanceLock root;
+  EXPECT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
 }
 
 }  // namespace

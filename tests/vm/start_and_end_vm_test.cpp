@@ -1,6 +1,9 @@
 // How a run begins and ends: refused settings, no settings, missing
 // permissions or uinput, a second copy, and the signals that end it.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -168,16 +171,21 @@ TEST_F(StartAndEndTest, AKeyboardThatNoThreadCanReadIsNamedAndTheOthersServe) {
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
+// The running copy is asked first: a second start reads no settings, so a
+// broken file does not hide that one runs.
 TEST_F(StartAndEndTest, ASecondCopySaysWhichOneRunsAndTheFirstRunsOn) {
   VirtualKeyboard one("Test keyboard 1");
   SettingsFile settings(GameSettings(false));
   ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
   ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
-  ProgramRun second(ProgramPath(), {settings.Path()});
-  EXPECT_EQ(second.WaitForExit(5s), std::optional<int>(0));
-  EXPECT_EQ(second.OutLines(),
-            Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + " of user root."});
-  EXPECT_EQ(second.ErrLines(), Lines{});
+  SettingsFile broken("[player1]\nq=66\n");
+  for (const std::string& path : {settings.Path(), broken.Path()}) {
+    ProgramRun second(ProgramPath(), {path});
+    EXPECT_EQ(second.WaitForExit(5s), std::optional<int>(0));
+    EXPECT_EQ(second.OutLines(),
+              Lines{"Keyforker already runs as process " + std::to_string(run_->Pid()) + " of user root."});
+    EXPECT_EQ(second.ErrLines(), Lines{});
+  }
   ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
   one.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
@@ -210,6 +218,90 @@ TEST_F(StartAndEndTest, AnotherUsersStartSaysWhoseCopyRuns) {
             Lines{"Keyforker already runs as process " + std::to_string(playersCopy.Pid()) + " of user player."});
   playersCopy.Signal(SIGTERM);
   EXPECT_EQ(playersCopy.WaitForExit(5s), std::optional<int>(0));
+}
+
+// Runs `hold` in a process of its own, as `user` when one is given, until
+// the object goes: it takes the locks it can and says when it is done.
+class LockHolder {
+ public:
+  LockHolder(void (*hold)(), std::optional<ProgramRun::User> user = std::nullopt) {
+    int ready[2], end[2];
+    if (pipe(ready) != 0 || pipe(end) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(end[1]);
+      if (user && (setgid(user->gid) != 0 || setuid(user->uid) != 0)) _exit(125);
+      hold();
+      static_cast<void>(write(ready[1], "x", 1));
+      char x;
+      static_cast<void>(read(end[0], &x, 1));
+      _exit(0);
+    }
+    close(ready[1]);
+    close(end[0]);
+    char x;
+    static_cast<void>(read(ready[0], &x, 1));
+    close(ready[0]);
+    end_ = end[1];
+  }
+  ~LockHolder() {
+    close(end_);
+    waitpid(pid_, nullptr, 0);
+  }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+  pid_t Pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int end_ = -1;
+};
+
+// Every lock a user may take on what a start could lock: the node of
+// uinput, and the files where copies once met.
+void LockEverything() {
+  for (const char* path : {"/dev/uinput", "/run/lock/keyforker.lock", "/tmp/keyforker.lock"}) {
+    int fd = open(path, O_RDWR | O_CLOEXEC);
+    if (fd < 0) fd = open(path, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) fd = open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0) continue;
+    flock(fd, LOCK_EX | LOCK_NB);
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (fcntl(fd, F_SETLK, &lock) != 0) {
+      lock.l_type = F_RDLCK;
+      fcntl(fd, F_SETLK, &lock);
+    }
+  }
+}
+
+// A user who may not make the program's keyboard can keep nobody from
+// starting it, whatever they lock.
+TEST_F(StartAndEndTest, AUserWhoMayNotRunItCannotKeepOthersFromStartingIt) {
+  VirtualKeyboard one("Test keyboard 1");
+  mkdir("/run/lock", 01777);
+  LockHolder player(LockEverything, kPlayer);
+  SettingsFile settings(GameSettings(false));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+// A lock held by a program that is no copy: the start did not run, and
+// says why.
+TEST_F(StartAndEndTest, ALockHeldByAnotherProgramEndsTheStartWith1AndNamesIt) {
+  VirtualKeyboard one("Test keyboard 1");
+  LockHolder other(LockEverything);
+  SettingsFile settings(GameSettings(false));
+  ProgramRun run(ProgramPath(), {settings.Path()});
+  EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
+  EXPECT_EQ(run.OutLines(), Lines{});
+  EXPECT_EQ(run.ErrLines(), Lines{"keyforker: /dev/uinput is locked by process " + std::to_string(other.Pid()) +
+                                  " (vm_tests), which is no copy of Keyforker: end it, then start again"});
+  EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
 }
 
 class EndingSignalTest : public KeyforkerVmTest, public ::testing::WithParamInterface<int> {};
