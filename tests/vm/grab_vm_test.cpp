@@ -78,6 +78,9 @@ TEST_F(GrabTest, AKeyHeldAtTheClaimDelaysTheTakingUntilItIsLetGo) {
   EXPECT_EQ(Emitted(1), Events{}) << "a key of a keyboard not yet taken was passed on";
   one.Release(KEY_LEFTSHIFT);
   EXPECT_EQ(desktop.Take(1, 1s), (Events{Up(KEY_LEFTSHIFT)})) << "the system never saw Shift go up";
+  // The other reader sees the release first; the program takes the
+  // keyboard a moment later, once it has read it.
+  std::this_thread::sleep_for(200ms);
   one.Tap(KEY_X);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_X), Up(KEY_X)}));
   EXPECT_EQ(desktop.Take(1, 500ms), Events{});

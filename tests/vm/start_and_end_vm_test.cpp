@@ -2,6 +2,10 @@
 // permissions or uinput, a second copy, and the signals that end it.
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <fstream>
 #include <optional>
 
 #include "keyforker_vm_fixture.h"
@@ -322,6 +327,55 @@ TEST_P(EndingSignalTest, ReleasesEveryHeldKeyRemovesItsKeyboardAndEndsWith0) {
 }
 
 INSTANTIATE_TEST_SUITE_P(IntTermHup, EndingSignalTest, ::testing::Values(SIGINT, SIGTERM, SIGHUP));
+
+// The signals that end the program are blocked (to be read by its loop)
+// only after the settings file is read: a file on a stalled network mount
+// must not hold a start that Ctrl+C cannot end. Seen at the moment the
+// program opens its settings file, stopped there by the test as a tracer.
+TEST_F(StartAndEndTest, CtrlCEndsTheStartWhileTheSettingsFileIsOpened) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(false));
+  const pid_t child = fork();
+  if (child == 0) {
+    ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+    raise(SIGSTOP);
+    const std::string program = ProgramPath();
+    execl(program.c_str(), program.c_str(), settings.Path().c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ptrace(PTRACE_SETOPTIONS, child, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+  // Each system call's entry, until the one that opens the settings file.
+  bool opening = false;
+  for (int stops = 0; stops < 20000 && !opening; ++stops) {
+    ASSERT_EQ(ptrace(PTRACE_SYSCALL, child, nullptr, nullptr), 0);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSTOPPED(status)) << "it ended before it opened its settings";
+    if (WSTOPSIG(status) != (SIGTRAP | 0x80)) continue;
+    user_regs_struct regs {};
+    ptrace(PTRACE_GETREGS, child, nullptr, &regs);
+    if (regs.orig_rax != SYS_openat) continue;
+    char path[256] = {};
+    iovec local{path, sizeof path - 1}, remote{reinterpret_cast<void*>(regs.rsi), sizeof path - 1};
+    process_vm_readv(child, &local, 1, &remote, 1, 0);
+    opening = settings.Path() == path;
+  }
+  ASSERT_TRUE(opening) << "it never opened its settings file";
+  std::ifstream statusFile("/proc/" + std::to_string(child) + "/status");
+  std::string line, blocked;
+  while (std::getline(statusFile, line))
+    if (line.rfind("SigBlk:", 0) == 0) blocked = line.substr(7);
+  const unsigned long long mask = std::stoull(blocked, nullptr, 16);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    EXPECT_EQ(mask >> (signal - 1) & 1, 0u) << "signal " << signal << " is blocked: " << blocked;
+  // Ctrl+C there ends it at once, with nothing of it left behind.
+  kill(child, SIGINT);
+  ptrace(PTRACE_DETACH, child, nullptr, nullptr);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+}
 
 // Ctrl+C ends a start at every moment of it: before the signals wait for the
 // loop (the default end), while the settings are read, the keyboards opened
