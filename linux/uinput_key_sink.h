@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "key_passage.h"
 #include "key_sink.h"
 #include "key_writer.h"
 #include "target_holders.h"
@@ -17,13 +16,15 @@
 // The keys of a keyboard taken for the program alone that no table takes
 // pass through the same holders, so that a key both passed and sent for
 // another key stays down until both let go.
-class UinputKeySink final : public KeySink, public KeyPassage {
+class UinputKeySink final : public KeySink {
  public:
   explicit UinputKeySink(KeyWriter& writer) : writer_(writer) {}
 
   void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
   void ReleaseKeysOf(uint32_t keyboard) override;
-  void PassKey(uint32_t keyboard, uint16_t code, int32_t value) override;
+  // A key of a keyboard taken for the program alone that no table took goes
+  // out as typed: evdev key `code` with value 1 (press), 2 (repeat) or 0.
+  void PassKey(uint32_t keyboard, uint16_t code, int32_t value);
 
   // The program ends: nothing may stay down on its keyboard.
   void ReleaseAllKeys();

@@ -13,7 +13,7 @@ void UinputPadSink::SendPadControl(const KeyEvent& typed, Player player, PadCont
   Flush(pad);
 }
 
-void UinputPadSink::ReleaseKeysOf(uint32_t keyboard) {
+void UinputPadSink::ReleaseControlsOf(uint32_t keyboard) {
   for (Pad& pad : pads_) {
     if (pad.Writer == nullptr) continue;
     pad.State.ReleaseKeyboard(keyboard);

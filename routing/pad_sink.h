@@ -15,7 +15,7 @@ class PadSink {
   virtual void SendPadControl(const KeyEvent& typed, Player player, PadControl control) = 0;
   // What `keyboard` holds on a pad through the sink is let go now: the
   // keyboard went away, or changed hands.
-  virtual void ReleaseKeysOf(uint32_t keyboard) = 0;
+  virtual void ReleaseControlsOf(uint32_t keyboard) = 0;
 
  protected:
   ~PadSink() = default;

@@ -52,7 +52,7 @@ Router::Players Router::AwaitingBack(uint32_t keyboard) const {
 
 void Router::ReleaseKeysOf(uint32_t keyboard) {
   sink_.ReleaseKeysOf(keyboard);
-  if (pads_ != nullptr) pads_->ReleaseKeysOf(keyboard);
+  if (pads_ != nullptr) pads_->ReleaseControlsOf(keyboard);
 }
 
 Router::Players Router::KeyboardGone(uint32_t keyboard) {

@@ -85,7 +85,7 @@ TEST(GrabTiming, ClaimedKeyboardsAreThePlayersOwn) {
 }
 
 // Passed keys and sent targets share the holders of the program's keyboard.
-TEST(KeyPassage, PassedKeysShareTheHoldersWithSentTargets) {
+TEST(UinputKeySink, PassedKeysShareTheHoldersWithSentTargets) {
   RecordingKeyWriter writer;
   UinputKeySink sink(writer);
   const KeyEvent typedW{1, 'W', true, false, KeySide::Left, KEY_W};

@@ -109,7 +109,7 @@ TEST_P(PadSequences, GiveThePadState) {
       case Step::Down:
       case Step::Repeat:
       case Step::Up: sink.SendPadControl(typed, Player::One, step.Control); break;
-      case Step::KeyboardGone: sink.ReleaseKeysOf(step.Keyboard); break;
+      case Step::KeyboardGone: sink.ReleaseControlsOf(step.Keyboard); break;
       case Step::End: sink.ReleaseAll(); break;
     }
   }
@@ -144,7 +144,7 @@ TEST(PadSink, EachPlayerHasAPadOfTheirOwn) {
   EXPECT_EQ(pad1.Worked(), (std::map<uint16_t, int32_t>{{ABS_Y, Low}}));
   EXPECT_EQ(pad2.Worked(), (std::map<uint16_t, int32_t>{{BTN_SOUTH, 1}}));
   // Player 2's keyboard goes away: player 1's pad keeps what it holds.
-  sink.ReleaseKeysOf(2);
+  sink.ReleaseControlsOf(2);
   EXPECT_TRUE(pad2.Worked().empty());
   EXPECT_EQ(pad1.Worked(), (std::map<uint16_t, int32_t>{{ABS_Y, Low}}));
 }
@@ -153,7 +153,7 @@ TEST(PadSink, APlayerWithoutAPadGetsNothing) {
   RecordingPadWriter pad2;
   UinputPadSink sink(nullptr, &pad2);
   sink.SendPadControl(Typed(1, 30, true), Player::One, C::A);
-  sink.ReleaseKeysOf(1);
+  sink.ReleaseControlsOf(1);
   sink.ReleaseAll();
   EXPECT_TRUE(pad2.Writes.empty());
 }

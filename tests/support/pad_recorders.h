@@ -28,7 +28,7 @@ class RecordingPadSink final : public PadSink {
   void SendPadControl(const KeyEvent& typed, Player player, PadControl control) override {
     Calls.push_back({typed.VirtualKey, player == Player::One, control, typed.Pressed});
   }
-  void ReleaseKeysOf(uint32_t keyboard) override { Released.push_back(keyboard); }
+  void ReleaseControlsOf(uint32_t keyboard) override { Released.push_back(keyboard); }
   std::vector<PadCall> Calls;
   std::vector<uint32_t> Released;  // keyboards whose controls were let go
 };
