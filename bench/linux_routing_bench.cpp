@@ -5,7 +5,7 @@
 #include <linux/input-event-codes.h>
 
 #include "allocation_counter.h"
-#include "evdev_key_event.h"
+#include "key_table.h"
 #include "key_maps.h"
 #include "router.h"
 #include "terminal_prompt.h"

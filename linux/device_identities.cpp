@@ -24,3 +24,11 @@ void DeviceIdentities::RememberGone(uint32_t id, KeyboardIdentity identity) {
 }
 
 void DeviceIdentities::Forget(dev_t node) { open_.erase(std::remove(open_.begin(), open_.end(), node), open_.end()); }
+
+bool IsSameKeyboard(const KeyboardIdentity& gone, const KeyboardIdentity& come) {
+  if (gone.Bus != come.Bus || gone.Vendor != come.Vendor || gone.Product != come.Product ||
+      gone.Version != come.Version)
+    return false;
+  if (!gone.Uniq.empty() || !come.Uniq.empty()) return gone.Uniq == come.Uniq;
+  return !gone.Phys.empty() && gone.Phys == come.Phys;
+}

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "evdev_key_event.h"
+#include "key_table.h"
 #include "grab_timing.h"
 #include "keyboard_grab.h"
 #include "uinput_key_sink.h"

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "key_event.h"
+
 // Which way a row of the key table is used. The settings file speaks in
 // Windows virtual-key codes, the kernel in evdev codes; most keys are the
 // same key both ways, but Windows reports both Shifts as one code and has
@@ -37,3 +39,9 @@ const KeyTableRow* RowForEvdevCode(unsigned evdevCode);
 // The row of the key sent for a virtual-key code, or nullptr for a code that
 // has no key here.
 const KeyTableRow* RowForVirtualKey(unsigned virtualKey);
+
+// Turns one evdev key event of keyboard `keyboard` into the router's key
+// event. Values 1 (press) and 2 (auto-repeat) are presses, 0 a release.
+// Returns false, and leaves `event` alone, for a key the table does not hold
+// or any other value.
+bool ToKeyEvent(uint32_t keyboard, uint16_t evdevCode, int32_t value, KeyEvent& event);

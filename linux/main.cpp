@@ -11,7 +11,6 @@
 
 #include "event_loop.h"
 #include "control_characters.h"
-#include "fd_line_sink.h"
 #include "keyboard_grab.h"
 #include "linux_settings.h"
 #include "load_settings.h"
@@ -39,8 +38,12 @@ namespace {
 // As the kernel names the program's processes.
 constexpr const char* ProgramName = "keyforker";
 
-FdLineSink Out(STDOUT_FILENO);
-FdLineSink Err(STDERR_FILENO);
+// Every line the program writes. Its writing thread starts with the run;
+// until then, and for the options that only answer, each line is written
+// at once.
+TerminalOutput Terminal(STDOUT_FILENO, STDERR_FILENO);
+LineSink& Out = Terminal.Out();
+LineSink& Err = Terminal.Err();
 
 void WriteError(const std::string& line) { Err.WriteLine(line); }
 
@@ -150,16 +153,10 @@ int main(int argc, char* argv[]) {
   sigprocmask(SIG_BLOCK, &waited, nullptr);
 
   // From here on a terminal that takes no output holds up no key.
-  TerminalOutput output(STDOUT_FILENO, STDERR_FILENO);
-  output.Start();
-  LineSink& out = output.Out();
-  const auto fail = [&output](const std::string& problem) {
-    output.Err().WriteLine("keyforker: " + problem);
-    return EXIT_FAILURE;
-  };
+  Terminal.Start();
 
   UinputKeyboard keyboard;
-  if (!keyboard.Create(grab)) return fail(keyboard.Problem());
+  if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
   // Made before the first prompt and kept to the end, so that a game started
   // meanwhile finds both, player 1's first.
   UinputPad pads[2];
@@ -167,24 +164,24 @@ int main(int argc, char* argv[]) {
   PadWriter* padWriters[2] = {nullptr, nullptr};
   for (int player = 0; player < 2; ++player) {
     if (!HasPadControls(*padTables[player])) continue;
-    if (!pads[player].Create(player + 1)) return fail(pads[player].Problem());
+    if (!pads[player].Create(player + 1)) return Fail(pads[player].Problem());
     padWriters[player] = &pads[player];
-    out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
+    Out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
                   pads[player].Node() + ")");
   }
 
   const UniqueFd signals(::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC));
-  if (!signals.Valid()) return fail("cannot wait for signals");
-  TerminalPrompt prompt(out);
+  if (!signals.Valid()) return Fail("cannot wait for signals");
+  TerminalPrompt prompt(Out);
   UinputKeySink sink(keyboard);
   UinputPadSink padSink(padWriters[0], padWriters[1]);
   Router router(prompt, sink, &padSink);
   router.Use(routingSettings);
   router.UsePads(linuxSettings.Pads);
-  KeyboardGrab keyboardGrab(out);
-  EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, out, output.Err(), keyboard.Node());
+  KeyboardGrab keyboardGrab(Out);
+  EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, Out, Err, keyboard.Node());
   std::string problem;
-  if (!loop.Prepare(signals.Get(), problem)) return fail(problem);
+  if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
   loop.Run();
   return EXIT_SUCCESS;
 }

@@ -4,11 +4,13 @@
 #include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "device_identities.h"
+#include "device_read_problem.h"
 #include "device_watch.h"
 #include "keyboard_check.h"
 
@@ -159,6 +161,11 @@ TEST(DeviceWatch, EventNodeNames) {
   } cases[] = {{"event0", true}, {"event17", true}, {"event", false}, {"event1a", false},
                {"mouse0", false}, {"js0", false}, {"by-id", false}, {"xevent1", false}};
   for (const auto& c : cases) EXPECT_EQ(DeviceWatch::IsEventNodeName(c.Name), c.EventNode) << c.Name;
+}
+
+TEST(DeviceReadProblem, GoneIsNoNewsAndANodeThatIsNoEventDeviceIsSaid) {
+  EXPECT_EQ(DeviceReadProblem("/dev/input/no-such-event"), std::nullopt);
+  EXPECT_EQ(DeviceReadProblem("/dev/null"), std::optional<std::string>("Inappropriate ioctl for device"));
 }
 
 }  // namespace

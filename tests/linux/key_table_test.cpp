@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "evdev_key_event.h"
+#include "key_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "evdev_key_event.h"
+#include "key_table.h"
 #include "key_maps.h"
 #include "linux_recorders.h"
 #include "router.h"

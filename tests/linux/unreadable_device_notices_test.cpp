@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "device_read_problem.h"
 #include "linux_recorders.h"
 
 namespace {
@@ -71,11 +70,6 @@ TEST_F(Notices, GoneDeviceIsNotSaidNorCountedAsSaid) {
   Problems["/dev/input/event5"] = "Permission denied";
   Said.FailedToOpen("/dev/input/event5");
   EXPECT_EQ(Errors.Lines, Lines{Denied5});
-}
-
-TEST(DeviceReadProblem, GoneIsNoNewsAndANodeThatIsNoEventDeviceIsSaid) {
-  EXPECT_EQ(DeviceReadProblem("/dev/input/no-such-event"), std::nullopt);
-  EXPECT_EQ(DeviceReadProblem("/dev/null"), std::optional<std::string>("Inappropriate ioctl for device"));
 }
 
 }  // namespace

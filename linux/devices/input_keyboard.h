@@ -9,7 +9,7 @@
 #include <string>
 
 #include "key_state.h"
-#include "keyboard_identity.h"
+#include "device_identities.h"
 #include "unique_fd.h"
 
 struct libevdev;
