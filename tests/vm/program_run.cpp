@@ -16,14 +16,11 @@
 #include <thread>
 #include <tuple>
 
+#include "child_wait.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int MillisecondsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 }  // namespace
 
@@ -112,7 +109,7 @@ bool ProgramRun::WaitForLine(const std::string& line, std::chrono::milliseconds 
     if (!exit_) {
       int status;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        exit_ = ExitCodeOf(status);
         Pump(0);
         return seen();
       }
@@ -121,16 +118,8 @@ bool ProgramRun::WaitForLine(const std::string& line, std::chrono::milliseconds 
 }
 
 std::optional<int> ProgramRun::WaitForExit(std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!exit_) {
-    int status;
-    if (waitpid(pid_, &status, WNOHANG) == pid_) {
-      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    if (Clock::now() >= deadline) return std::nullopt;
-    Pump(std::min(MillisecondsLeft(deadline), 5));
-  }
+  if (!exit_) exit_ = WaitForChild(pid_, timeout, [this](int ms) { Pump(ms); });
+  if (!exit_) return std::nullopt;
   // Both pipes end with the process (unless it left a child holding them).
   for (int i = 0; i < 50; ++i) Pump(i == 0 ? 0 : 2);
   Split(outBuffer_, outLines_, true);
@@ -150,7 +139,7 @@ bool ProgramRun::Pause(std::chrono::milliseconds timeout) {
     int status;
     if (waitpid(pid_, &status, WNOHANG | WUNTRACED) == pid_) {
       if (WIFSTOPPED(status)) return true;
-      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      exit_ = ExitCodeOf(status);
       return false;
     }
     if (Clock::now() >= deadline) return false;

@@ -16,14 +16,11 @@
 #include <stdexcept>
 #include <thread>
 
+#include "child_wait.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-int MillisecondsLeft(Clock::time_point deadline) {
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-  return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // The program's exit code, as the leader passes it on.
 constexpr int kNoStart = 125;
@@ -67,7 +64,7 @@ TerminalRun::TerminalRun(const std::string& program, const std::vector<std::stri
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    _exit(ExitCodeOf(status));
   }
   close(report[1]);
   if (read(report[0], &pid_, sizeof pid_) != sizeof pid_) pid_ = -1;
@@ -136,16 +133,7 @@ void TerminalRun::Signal(int signal) {
 }
 
 std::optional<int> TerminalRun::WaitForExit(std::chrono::milliseconds timeout) {
-  const auto deadline = Clock::now() + timeout;
-  while (!exit_) {
-    int status;
-    if (waitpid(leader_, &status, WNOHANG) == leader_) {
-      exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      break;
-    }
-    if (Clock::now() >= deadline) return std::nullopt;
-    Pump(std::min(MillisecondsLeft(deadline), 5));
-  }
+  if (!exit_) exit_ = WaitForChild(leader_, timeout, [this](int ms) { Pump(ms); });
   Pump(0);
   return exit_;
 }
