@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "file_handle.h"
 #include "program_path.h"
 #include "settings_path.h"
 
@@ -10,21 +11,6 @@ namespace {
 bool IsLeadByte(unsigned char byte) {
   return ::IsDBCSLeadByte(byte) != FALSE;
 }
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() {
-    if (IsOpen()) ::CloseHandle(handle_);
-  }
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-
- private:
-  HANDLE handle_;
-};
 
 // The ANSI file functions may refuse paths of MAX_PATH characters or more;
 // the wide ones take them in the extended-length form, which the system

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "program_file.h"
+#include "project_version.h"
 
 namespace {
 
@@ -34,18 +35,19 @@ TEST(EditorProgramFileTest, VersionRecordNamesTheSettingsEditor) {
   VS_FIXEDFILEINFO* fixed = nullptr;
   UINT length = 0;
   ASSERT_TRUE(::VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
+  EXPECT_EQ(fixed->dwFileVersionMS, ProjectVersionHigh);
+  EXPECT_EQ(fixed->dwFileVersionLS, ProjectVersionLow);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
-  const std::pair<const char*, const char*> strings[] = {
+  const std::pair<const char*, std::string> strings[] = {
       {"FileDescription", "Keyforker settings editor"},
       {"OriginalFilename", "keyforker-settings.exe"},
-      {"FileVersion", "1.0.0.0"},
+      {"FileVersion", ProjectVersionText()},
   };
   for (const auto& [name, value] : strings) {
     char* text = nullptr;
     const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
     ASSERT_TRUE(::VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << name;
-    EXPECT_STREQ(text, value) << name;
+    EXPECT_EQ(text, value) << name;
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "program_file.h"
+#include "project_version.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ TEST(ProgramFileTest, CarriesOneIconOf32By32PixelsIn16Colours) {
   if (icon) ::DestroyIcon(icon);
 }
 
-TEST(ProgramFileTest, VersionRecordSays1000ForAnApplicationInUsEnglish) {
+TEST(ProgramFileTest, VersionRecordCarriesTheProjectVersionForAnApplicationInUsEnglish) {
   const std::string file = ProgramFile();
   DWORD ignored = 0;
   const DWORD size = ::GetFileVersionInfoSizeA(file.c_str(), &ignored);
@@ -84,10 +85,10 @@ TEST(ProgramFileTest, VersionRecordSays1000ForAnApplicationInUsEnglish) {
   UINT length = 0;
   ASSERT_TRUE(::VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
-  EXPECT_EQ(fixed->dwFileVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-  EXPECT_EQ(fixed->dwProductVersionMS, 0x00010000u);
-  EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+  EXPECT_EQ(fixed->dwFileVersionMS, ProjectVersionHigh);
+  EXPECT_EQ(fixed->dwFileVersionLS, ProjectVersionLow);
+  EXPECT_EQ(fixed->dwProductVersionMS, ProjectVersionHigh);
+  EXPECT_EQ(fixed->dwProductVersionLS, ProjectVersionLow);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
   WORD* translation = nullptr;
@@ -101,7 +102,7 @@ TEST(ProgramFileTest, VersionRecordSays1000ForAnApplicationInUsEnglish) {
     char* text = nullptr;
     const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
     ASSERT_TRUE(::VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << name;
-    EXPECT_STREQ(text, "1.0.0.0") << name;
+    EXPECT_EQ(text, ProjectVersionText()) << name;
   }
 }
 

@@ -2,30 +2,11 @@
 
 #include <windows.h>
 
+#include "file_handle.h"
 #include "settings_file_limit.h"
 #include "system_error_text.h"
 
 namespace {
-
-class FileHandle {
- public:
-  explicit FileHandle(HANDLE handle) : handle_(handle) {}
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle() { Close(); }
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE Get() const { return handle_; }
-  // Closing can fail too (a write the system held back); the caller asks.
-  bool Close() {
-    if (!IsOpen()) return true;
-    const bool closed = ::CloseHandle(handle_) != FALSE;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
-
- private:
-  HANDLE handle_;
-};
 
 // A temporary file made for one save, removed unless it was moved into
 // place.
