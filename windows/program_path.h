@@ -11,3 +11,6 @@ std::string ModuleFileName(HMODULE module, DWORD initialRoom = MAX_PATH);
 
 // Full path of the running program file.
 std::string ProgramPath();
+// The same in the system's wide characters, for a path that the system's
+// code page cannot spell.
+std::wstring WideProgramPath();

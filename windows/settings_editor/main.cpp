@@ -8,6 +8,7 @@
 #include "dpi_scale.h"
 #include "escaped_error.h"
 #include "file_to_open.h"
+#include "program_path.h"
 #include "settings_editor_window.h"
 #include "win32_raw_input_source.h"
 
@@ -21,20 +22,6 @@ std::vector<std::wstring> Arguments() {
   for (int i = 1; i < count; ++i) arguments.emplace_back(words[i]);
   ::LocalFree(words);
   return arguments;
-}
-
-std::wstring OwnProgramPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
-    if (length == 0) return std::wstring();
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    if (path.size() >= 32768) return std::wstring();
-    path.resize(path.size() * 2);
-  }
 }
 
 // A name given on the command line is taken from the folder the editor was
@@ -59,7 +46,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
     Win32RawInputSource rawInput;
     SettingsEditorWindow editor(rawInput);
     if (!editor.Create(instance, DpiScale(ScreenPixelsPerInch()))) return 1;
-    editor.Open(FullPathOf(FileToOpen(Arguments(), OwnProgramPath())));
+    editor.Open(FullPathOf(FileToOpen(Arguments(), WideProgramPath())));
     ::ShowWindow(editor.Handle(), showCommand);
     MSG message;
     while (::GetMessageW(&message, nullptr, 0, 0) > 0) {
