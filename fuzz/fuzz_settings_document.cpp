@@ -36,7 +36,7 @@ class CountingReport final : public SettingsReport {
 void ExpectWrittenAsShown(const SettingsDocument& doc) {
   MemoryFile file(doc.ToBytes());
   CountingReport report;
-  const RoutingSettings settings = LoadSettings(file, report);
+  const RoutingSettings settings = LoadSettings(file, report).Routing;
   if (settings.AskPlayer2 != doc.AskPlayer2()) std::abort();
   bool refused = false;
   for (const bool isPlayer1 : {true, false}) {

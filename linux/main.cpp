@@ -12,7 +12,6 @@
 #include "control_characters.h"
 #include "fd_line_sink.h"
 #include "keyboard_grab.h"
-#include "linux_settings.h"
 #include "load_settings.h"
 #include "linux_settings_program.h"
 #include "located_settings_report.h"
@@ -131,8 +130,8 @@ int main(int argc, char* argv[]) {
       break;
   }
   LocatedSettingsReport report(settingsPath, WriteError);
-  const RoutingSettings routingSettings = LoadSettings(settings, report);
-  const LinuxSettings linuxSettings = LoadLinuxSettings(settings, report);
+  const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
+  const RoutingSettings& routingSettings = linuxSettings.Routing;
   if (report.EndRequested()) return EXIT_FAILURE;
   const bool grab = options.Grab || linuxSettings.Grab;
 

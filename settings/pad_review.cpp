@@ -9,7 +9,6 @@
 #include "ini_file.h"
 #include "key_maps.h"
 #include "key_names.h"
-#include "linux_settings.h"
 #include "pad_control_names.h"
 #include "pad_entries.h"
 #include "settings_entries.h"
