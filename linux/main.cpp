@@ -7,9 +7,9 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "event_loop.h"
-#include "control_characters.h"
 #include "fd_line_sink.h"
 #include "keyboard_grab.h"
 #include "load_settings.h"
@@ -19,7 +19,7 @@
 #include "process_owner.h"
 #include "program_options.h"
 #include "router.h"
-#include "pad_review.h"
+#include "settings_check.h"
 #include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
@@ -54,14 +54,12 @@ int CheckSettings(const std::string& path) {
     case SettingsTextFile::Outcome::Read:
       break;
   }
-  std::string report = FormatSettingsCheck(settings.Text(), LinuxSettingsProgram());
-  // Text from the file is shown escaped, as the rest of the check shows it.
-  report += EscapeControlCharacters(FormatPadCheck(settings.Text()));
+  const ParsedSettings parsed(settings.Text());
+  const std::vector<SettingsFinding> findings = ReviewSettings(parsed, LinuxSettingsProgram());
+  std::string report = FormatSettingsCheck(parsed, findings, LinuxSettingsProgram());
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
-  const bool refused = SettingsWouldBeRefused(ReviewSettings(settings.Text(), LinuxSettingsProgram())) ||
-                       PadSettingsWouldBeRefused(settings.Text());
-  return refused ? EXIT_FAILURE : EXIT_SUCCESS;
+  return SettingsWouldBeRefused(findings) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 std::string ProgramPath(const char* argv0) {

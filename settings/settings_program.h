@@ -26,7 +26,8 @@ struct SettingsProgram {
   const char* RefusedEnding;
   // Control characters from the file shown as \xNN, for a terminal.
   bool EscapesControlCharacters;
-  // Reads "grab" and the pad tables: their refused texts end it too.
+  // Reads "grab" and the pad tables: their refused texts end it, and its
+  // review and check speak of them too.
   bool ReadsPads;
 };
 
