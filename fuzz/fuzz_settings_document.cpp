@@ -10,6 +10,8 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "settings_document.h"
+#include "settings_program.h"
+#include "settings_check.h"
 #include "settings_review.h"
 
 namespace {
@@ -36,7 +38,7 @@ class CountingReport final : public SettingsReport {
 void ExpectWrittenAsShown(const SettingsDocument& doc) {
   MemoryFile file(doc.ToBytes());
   CountingReport report;
-  const RoutingSettings settings = LoadSettings(file, report);
+  const RoutingSettings settings = LoadSettings(file, report).Routing;
   if (settings.AskPlayer2 != doc.AskPlayer2()) std::abort();
   bool refused = false;
   for (const bool isPlayer1 : {true, false}) {
@@ -61,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (finding.Line < 0) std::abort();
   }
   FormatSettingsCheck(bytes);
+  // The pad tables, which only the Linux program reads, by the same review.
+  SettingsProgram readingPads = WindowsSettingsProgram();
+  readingPads.ReadsPads = true;
+  for (const SettingsFinding& finding : ReviewSettings(bytes, readingPads)) {
+    if (finding.Line < 0) std::abort();
+  }
+  FormatSettingsCheck(bytes, readingPads);
 
   SettingsDocument doc = SettingsDocument::FromBytes(bytes);
   ExpectWrittenAsShown(doc);

@@ -47,6 +47,7 @@ const SettingsProgram& LinuxSettingsProgram() {
       "the program prints the text with its place and ends before opening any device",
       "keyforker would print each refused text with its place and end before opening any device.",
       true,
+      true,
   };
   return Linux;
 }

@@ -8,11 +8,10 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "event_loop.h"
-#include "control_characters.h"
 #include "keyboard_grab.h"
-#include "linux_settings.h"
 #include "load_settings.h"
 #include "linux_settings_program.h"
 #include "located_settings_report.h"
@@ -20,7 +19,7 @@
 #include "process_owner.h"
 #include "program_options.h"
 #include "router.h"
-#include "pad_review.h"
+#include "settings_check.h"
 #include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
@@ -63,14 +62,12 @@ int CheckSettings(const std::string& path) {
     case SettingsTextFile::Outcome::Read:
       break;
   }
-  std::string report = FormatSettingsCheck(settings.Text(), LinuxSettingsProgram());
-  // Text from the file is shown escaped, as the rest of the check shows it.
-  report += EscapeControlCharacters(FormatPadCheck(settings.Text()));
+  const ParsedSettings parsed(settings.Text());
+  const std::vector<SettingsFinding> findings = ReviewSettings(parsed, LinuxSettingsProgram());
+  std::string report = FormatSettingsCheck(parsed, findings, LinuxSettingsProgram());
   while (!report.empty() && report.back() == '\n') report.pop_back();
   Out.WriteLine(report);
-  const bool refused = SettingsWouldBeRefused(ReviewSettings(settings.Text(), LinuxSettingsProgram())) ||
-                       PadSettingsWouldBeRefused(settings.Text());
-  return refused ? EXIT_FAILURE : EXIT_SUCCESS;
+  return SettingsWouldBeRefused(findings) ? EXIT_FAILURE : EXIT_SUCCESS;
 }
 
 std::string ProgramPath(const char* argv0) {
@@ -136,8 +133,8 @@ int main(int argc, char* argv[]) {
       break;
   }
   LocatedSettingsReport report(settingsPath, WriteError);
-  const RoutingSettings routingSettings = LoadSettings(settings, report);
-  const LinuxSettings linuxSettings = LoadLinuxSettings(settings, report);
+  const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
+  const RoutingSettings& routingSettings = linuxSettings.Routing;
   if (report.EndRequested()) return EXIT_FAILURE;
   if (locked == SingleInstanceLock::Outcome::Failed)
     return Fail(lock.OpenError() != 0 ? UinputOpenProblem(lock.OpenError()) : lock.Problem());

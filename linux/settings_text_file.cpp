@@ -4,10 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "bounded_file_read.h"
 #include "unique_fd.h"
 
 namespace {
@@ -21,6 +21,19 @@ const char* KindOf(mode_t mode) {
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "no regular file";
 }
+
+class FdReads final : public FileReads {
+ public:
+  explicit FdReads(int fd) : fd_(fd) {}
+  long long Read(char* buffer, std::size_t size, int& error) override {
+    const ssize_t length = ::read(fd_, buffer, size);
+    error = length < 0 ? errno : 0;
+    return length;
+  }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -51,23 +64,17 @@ SettingsTextFile::Outcome SettingsTextFile::Load(const std::string& path) {
   }
   if (::fstat(fd.Get(), &info) != 0) return Refuse("cannot read " + path + ": " + std::strerror(errno));
   if (!S_ISREG(info.st_mode)) return Refuse(notSettings + KindOf(info.st_mode) + ", not a settings file");
-  const std::string tooLarge = "cannot read " + path + ": it is larger than " +
-                               std::to_string(SettingsFileByteLimit / (1024 * 1024)) + " MiB, far more than a settings file";
-  if (static_cast<unsigned long long>(info.st_size) > SettingsFileByteLimit) return Refuse(tooLarge);
-  // The size was only a hint: the file may grow meanwhile, and files in
-  // /proc say 0. One byte past the limit tells a file that is too large.
-  char buffer[4096];
-  while (text_.size() <= SettingsFileByteLimit) {
-    const std::size_t wanted = std::min(sizeof buffer, SettingsFileByteLimit + 1 - text_.size());
-    const ssize_t length = ::read(fd.Get(), buffer, wanted);
-    if (length == 0) break;
-    if (length < 0) {
-      if (errno == EINTR) continue;
-      return Refuse("cannot read " + path + ": " + std::strerror(errno));
-    }
-    text_.append(buffer, static_cast<std::size_t>(length));
+  FdReads reads(fd.Get());
+  const BoundedRead read = ReadBoundedFile(info.st_size, SettingsFileByteLimit, reads, text_);
+  switch (read.What) {
+    case BoundedRead::Outcome::TooLarge:
+      return Refuse("cannot read " + path + ": it is larger than " +
+                    std::to_string(SettingsFileByteLimit / (1024 * 1024)) + " MiB, far more than a settings file");
+    case BoundedRead::Outcome::Failed:
+      return Refuse("cannot read " + path + ": " + std::strerror(read.Error));
+    case BoundedRead::Outcome::Read:
+      break;
   }
-  if (text_.size() > SettingsFileByteLimit) return Refuse(tooLarge);
   exists_ = true;
   return Outcome::Read;
 }

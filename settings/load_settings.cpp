@@ -5,39 +5,52 @@
 #include <utility>
 #include <vector>
 
-#include "ini_file.h"
-#include "settings_entries.h"
+#include "key_maps.h"
 
 namespace {
 
-void Report(SettingsReport& report, const char* section, const SettingsEntry& entry, const std::string& text) {
-  report.ReportRefusedText({section, entry.Key, entry.Value, entry.Line, text});
+void Report(SettingsReport& report, const RefusedText& refused) {
+  report.ReportRefusedText(refused);
   report.RequestEnd();
 }
 
-void LoadPlayerSection(const IniFile& ini, bool isPlayer1, PlayerKeyMap& map, SettingsReport& report) {
-  const std::vector<SettingsEntry> entries = ReadSettingsEntries(ini, isPlayer1);
-  // Keys beyond the last slot are never read, so they cost no report.
+void ReportKeyTable(const std::vector<SettingsEntry>& entries, bool isPlayer1, SettingsReport& report) {
+  const char* section = PlayerSectionName(isPlayer1);
   for (std::size_t slot = 0; slot < entries.size() && slot < KeyMapSlots; ++slot) {
     const SettingsEntry& entry = entries[slot];
     // Both texts are read even when the source is refused, so that every
     // refused text gets its own report.
-    if (entry.SourceRefused) Report(report, PlayerSectionName(isPlayer1), entry, entry.SourceText);
-    if (entry.TargetRefused) Report(report, PlayerSectionName(isPlayer1), entry, entry.TargetText);
-    WriteKeyMapSlot(map, slot, entry.Source, entry.Target);
+    if (entry.SourceRefused) Report(report, {section, entry.Key, entry.Value, entry.Line, entry.SourceText});
+    if (entry.TargetRefused) Report(report, {section, entry.Key, entry.Value, entry.Line, entry.TargetText});
+  }
+}
+
+void ReportPadTable(const std::vector<PadEntry>& entries, bool isPad1, SettingsReport& report) {
+  const char* section = PadSectionName(isPad1);
+  for (std::size_t slot = 0; slot < entries.size() && slot < KeyMapSlots; ++slot) {
+    const PadEntry& entry = entries[slot];
+    if (entry.SourceRefused) {
+      Report(report, {section, entry.Key, entry.Value, entry.Line, entry.SourceText, RefusalKind::NoNumber});
+    }
+    if (entry.ControlRefused) {
+      Report(report, {section, entry.Key, entry.Value, entry.Line, entry.ControlText, RefusalKind::NoPadControl});
+    }
   }
 }
 
 }  // namespace
 
-RoutingSettings LoadSettings(SettingsFile& file, SettingsReport& report) {
+ParsedSettings LoadSettings(SettingsFile& file, SettingsReport& report) {
+  return LoadSettings(file, report, WindowsSettingsProgram());
+}
+
+ParsedSettings LoadSettings(SettingsFile& file, SettingsReport& report, const SettingsProgram& program) {
   std::string contents;
   if (!file.ReadSettingsFile(contents)) contents.clear();
-  const IniFile ini(std::move(contents));
-
-  RoutingSettings settings;
-  settings.AskPlayer2 = ReadAskPlayer2(ini);
-  LoadPlayerSection(ini, true, settings.Player1, report);
-  LoadPlayerSection(ini, false, settings.Player2, report);
+  ParsedSettings settings(std::move(contents));
+  for (const bool isPlayer1 : {true, false}) ReportKeyTable(settings.KeyEntries(isPlayer1), isPlayer1, report);
+  if (program.ReadsPads) {
+    for (const bool isPad1 : {true, false}) ReportPadTable(settings.PadEntries(isPad1), isPad1, report);
+  }
   return settings;
 }

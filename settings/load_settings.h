@@ -1,15 +1,18 @@
 #pragma once
 
-#include "routing_settings.h"
+#include "parsed_settings.h"
 #include "settings_file.h"
+#include "settings_program.h"
 #include "settings_report.h"
 
-// Reads the settings file once: "askplayer2" of section "settings" (true
-// exactly when it reads as 1, no message ever) and both players' tables
-// from sections "player1" and "player2", entry i of a section into slot i.
-// Each key code text that is no number is reported with its place, in the
-// order source before target, entries in file order, "player1" before
-// "player2", and its side of the slot reads 0; reading goes on after every
-// report, and the first asks for the end. A missing file, section or key
-// reads as empty.
-RoutingSettings LoadSettings(SettingsFile& file, SettingsReport& report);
+// Reads the settings file once, into the one value that holds all of it,
+// and reports each text of the tables that the program reads that it
+// refuses, with its place: a key code text that is no number, and a pad
+// table's value that names no control. The order is key before value,
+// entries in file order, "player1", "player2", then "pad1" and "pad2" for a
+// program that reads them; entries past the 32nd are never read, so never
+// reported. Reading goes on after every report, and each asks for the end.
+// A missing file, section or key reads as empty.
+// The first reads as the Windows program does, which reads no pad table.
+ParsedSettings LoadSettings(SettingsFile& file, SettingsReport& report);
+ParsedSettings LoadSettings(SettingsFile& file, SettingsReport& report, const SettingsProgram& program);

@@ -11,6 +11,7 @@
 #include "ini_file.h"
 #include "key_code.h"
 #include "key_names.h"
+#include "parsed_settings.h"
 #include "text_lines.h"
 
 namespace {
@@ -180,11 +181,11 @@ constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
   SettingsDocument doc;
   const std::string content = doc.TakeEncoding(bytes);
-  const IniFile ini(bytes);
-  doc.CutIntoSections(doc.SplitLines(content, ini), ini);
+  const ParsedSettings settings(bytes);
+  doc.CutIntoSections(doc.SplitLines(content, settings.Ini), settings.Ini);
   doc.AddMissingSections();
-  doc.TakeAskPlayer2(ini);
-  for (const bool isPlayer1 : {true, false}) doc.TakeEntries(isPlayer1, ini);
+  doc.TakeAskPlayer2(settings);
+  for (const bool isPlayer1 : {true, false}) doc.TakeEntries(isPlayer1, settings);
   doc.Reread();
   return doc;
 }
@@ -279,12 +280,12 @@ void SettingsDocument::AddMissingSections() {
 // The askplayer2 line that counts is written afresh; a comment after its
 // value, which kept the value from reading as a number, goes on a line of
 // its own above it.
-void SettingsDocument::TakeAskPlayer2(const IniFile& ini) {
+void SettingsDocument::TakeAskPlayer2(const ParsedSettings& read) {
   const Codec codec{utf16_, bigEndian_};
-  askPlayer2_ = ReadAskPlayer2(ini);
+  askPlayer2_ = read.AskPlayer2;
   Part& settings =
       *std::find_if(parts_.begin(), parts_.end(), [](const Part& p) { return p.Kind == PartKind::Settings; });
-  const std::optional<IniKeyLine> ask = ini.KeyLine("settings", "askplayer2");
+  const std::optional<IniKeyLine> ask = read.Ini.KeyLine("settings", "askplayer2");
   if (!ask) return;
   for (std::size_t i = 0; i < settings.Lines.size(); ++i) {
     if (settings.Lines[i].Number != ask->Line) continue;
@@ -307,12 +308,13 @@ void SettingsDocument::TakeAskPlayer2(const IniFile& ini) {
 
 // Each entry of the player's section becomes a slot with the lines above it;
 // the lines after the last entry stay below.
-void SettingsDocument::TakeEntries(bool isPlayer1, const IniFile& ini) {
+void SettingsDocument::TakeEntries(bool isPlayer1, const ParsedSettings& settings) {
   const Codec codec{utf16_, bigEndian_};
   const char* section = PlayerSectionName(isPlayer1);
+  const IniFile& ini = settings.Ini;
   Part& part = PlayerPart(isPlayer1);
-  std::map<int, SettingsEntry> read;
-  for (SettingsEntry& entry : ReadSettingsEntries(ini, isPlayer1)) read[entry.Line] = std::move(entry);
+  std::map<int, const SettingsEntry*> read;
+  for (const SettingsEntry& entry : settings.KeyEntries(isPlayer1)) read[entry.Line] = &entry;
   // Every line with "=" that is no comment is an entry, also those of a
   // section that its first line empties: the program reads them once that
   // line is gone.
@@ -345,10 +347,10 @@ void SettingsDocument::TakeEntries(bool isPlayer1, const IniFile& ini) {
     pending.clear();
 
     const auto reading = read.find(line.Number);
-    item.KeptAsWritten = reading == read.end() || reading->second.Refused;
+    item.KeptAsWritten = reading == read.end() || reading->second->Refused;
     if (!item.KeptAsWritten) {
-      item.Source = reading->second.Source;
-      item.Target = reading->second.Target;
+      item.Source = reading->second->Source;
+      item.Target = reading->second->Target;
       const std::string unread = UnreadTextOf(keys.at(line.Number));
       if (!unread.empty()) {
         const std::optional<std::string> note = NoteOfUnreadText(unread);
@@ -537,7 +539,7 @@ std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector
 
 void SettingsDocument::Reread() {
   std::vector<int> player1Lines, player2Lines;
-  const IniFile ini(Render(&player1Lines, &player2Lines));
+  const ParsedSettings reread(Render(&player1Lines, &player2Lines));
   for (const bool isPlayer1 : {true, false}) {
     const std::vector<int>& written = isPlayer1 ? player1Lines : player2Lines;
     const Part& part = PlayerPart(isPlayer1);
@@ -545,7 +547,7 @@ void SettingsDocument::Reread() {
     std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
     std::map<int, std::size_t> slotOnLine;
     for (std::size_t slot = 0; slot < written.size(); ++slot) slotOnLine.emplace(written[slot], slot);
-    entries = ReadSettingsEntries(ini, isPlayer1);
+    entries = reread.KeyEntries(isPlayer1);
     slotOf.clear();
     for (SettingsEntry& entry : entries) {
       const auto at = slotOnLine.find(entry.Line);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "parsed_settings.h"
 #include "settings_entries.h"
 
 
@@ -76,8 +77,8 @@ class SettingsDocument {
   std::vector<RawLine> SplitLines(const std::string& content, const IniFile& ini) const;
   void CutIntoSections(std::vector<RawLine> lines, const IniFile& ini);
   void AddMissingSections();
-  void TakeAskPlayer2(const IniFile& ini);
-  void TakeEntries(bool isPlayer1, const IniFile& ini);
+  void TakeAskPlayer2(const ParsedSettings& read);
+  void TakeEntries(bool isPlayer1, const ParsedSettings& settings);
 
   Part& PlayerPart(bool isPlayer1);
   const Part& PlayerPart(bool isPlayer1) const;

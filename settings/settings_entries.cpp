@@ -8,11 +8,19 @@
 #include "key_maps.h"
 #include "typed_key_entry.h"
 
-bool ReadAskPlayer2(const IniFile& ini) {
+namespace {
+
+bool ReadsAsOne(const IniFile& ini, std::string_view key) {
   int32_t value = 0;
-  const std::optional<std::string_view> text = ini.Value("settings", "askplayer2");
+  const std::optional<std::string_view> text = ini.Value("settings", key);
   return text && ReadIntegerText(*text, value) && value == 1;
 }
+
+}  // namespace
+
+bool ReadAskPlayer2(const IniFile& ini) { return ReadsAsOne(ini, "askplayer2"); }
+
+bool ReadGrab(const IniFile& ini) { return ReadsAsOne(ini, "grab"); }
 
 std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer1) {
   // A repeated key reads the value of its first line, as the program's

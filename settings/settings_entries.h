@@ -36,6 +36,10 @@ struct SettingsEntry {
 // when it reads as the number 1.
 bool ReadAskPlayer2(const IniFile& ini);
 
+// "grab" of section "settings", which only the Linux program reads, by the
+// rule of "askplayer2".
+bool ReadGrab(const IniFile& ini);
+
 // Every entry of the player's section in slot order, as the program reads
 // them; entries past the 32nd come last and never take effect.
 std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer1);

@@ -19,6 +19,7 @@ const SettingsProgram& WindowsSettingsProgram() {
       "the program shows an error box and ends",
       "Keyforker would show an error box for each refused text and end.",
       false,
+      false,
   };
   return Windows;
 }

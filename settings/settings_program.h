@@ -5,7 +5,7 @@
 // What the program that reads the settings does where the Windows program
 // and the Linux program differ, so that a review speaks of the program the
 // player runs: which keys it reads and sends, and what it does with a
-// refused text.
+// refused text, and whether it reads the pad tables at all.
 struct SettingsProgram {
   // Why a key typed on a keyboard never reaches the program as this code,
   // or nullptr when it does: a finding.
@@ -26,6 +26,9 @@ struct SettingsProgram {
   const char* RefusedEnding;
   // Control characters from the file shown as \xNN, for a terminal.
   bool EscapesControlCharacters;
+  // Reads "grab" and the pad tables: their refused texts end it, and its
+  // review and check speak of them too.
+  bool ReadsPads;
 };
 
 // The Windows program keyforker.exe, for which the settings editor reviews.

@@ -4,14 +4,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "control_characters.h"
 #include "ini_file.h"
 #include "integer_text.h"
 #include "key_code.h"
 #include "key_maps.h"
 #include "key_names.h"
+#include "pad_control_names.h"
+#include "pad_entries.h"
 #include "refused_text.h"
 #include "settings_entries.h"
 
@@ -27,8 +31,8 @@ std::string SectionLabel(std::string_view section) { return "[" + std::string(se
 
 class Findings {
  public:
-  void Add(int line, SettingsFindingKind kind, std::string message) {
-    list_.push_back({line, kind, std::move(message)});
+  void Add(int line, SettingsFindingKind kind, std::string message, bool aboutPads = false) {
+    list_.push_back({line, kind, std::move(message), aboutPads});
   }
 
   std::vector<SettingsFinding> InFileOrder() && {
@@ -86,16 +90,103 @@ void ReviewAskPlayer2(const IniFile& ini, Findings& findings) {
   }
 }
 
-void ReviewRepeatedSections(const IniFile& ini, Findings& findings) {
-  for (const char* section : {"settings", "player1", "player2"}) {
-    const std::vector<int> headers = ini.SectionHeaderLines(section);
+struct SectionRead {
+  const char* Name;
+  bool IsPadTable;
+};
+
+// The sections that the program reads, each of which counts only once.
+std::vector<SectionRead> SectionsRead(const SettingsProgram& program) {
+  std::vector<SectionRead> sections = {
+      {"settings", false}, {PlayerSectionName(true), false}, {PlayerSectionName(false), false}};
+  if (program.ReadsPads) sections.insert(sections.end(), {{PadSectionName(true), true}, {PadSectionName(false), true}});
+  return sections;
+}
+
+void ReviewRepeatedSections(const IniFile& ini, const SettingsProgram& program, Findings& findings) {
+  for (const SectionRead& section : SectionsRead(program)) {
+    const std::vector<int> headers = ini.SectionHeaderLines(section.Name);
     for (std::size_t i = 1; i < headers.size(); ++i) {
       findings.Add(headers[i], SettingsFindingKind::RepeatedSection,
-                   SectionLabel(section) + " again: this section is never read, only the one on " +
-                       LineRef(headers[0]) + " is");
+                   SectionLabel(section.Name) + " again: this section is never read, only the one on " +
+                       LineRef(headers[0]) + " is",
+                   section.IsPadTable);
     }
   }
 }
+
+// The findings about one table, each marked with it; and what every table
+// is reviewed for alike, whatever its values are: its lines, its place for
+// each entry and the typed key of each. The entry types share the fields
+// that ReadTypedKey fills.
+class TableReview {
+ public:
+  TableReview(const IniFile& ini, const char* section, bool isPadTable, const SettingsProgram& program,
+              Findings& findings)
+      : ini_(ini), section_(section), isPadTable_(isPadTable), program_(program), findings_(findings) {}
+
+  void Add(int line, SettingsFindingKind kind, std::string message) {
+    findings_.Add(line, kind, std::move(message), isPadTable_);
+  }
+
+  // Lines that hold no entry, and a first line that hides all the others.
+  void ReviewLines(bool noEntries) {
+    bool emptyingLineFound = false;
+    for (const IniKeyLine& line : ini_.SectionLines(section_)) {
+      if (line.IsComment) continue;
+      if (!line.HasValue) {
+        Add(line.Line, SettingsFindingKind::LineWithoutEquals, "no \"=\": the program skips this line");
+      } else if (noEntries && !emptyingLineFound) {
+        emptyingLineFound = true;
+        Add(line.Line, SettingsFindingKind::SectionEmptied,
+            "nothing before \"=\" in the first entry: the program reads all of " + SectionLabel(section_) +
+                " as empty");
+      }
+    }
+  }
+
+  // True for an entry past the last slot, which is never read: nothing
+  // else about it counts.
+  template <typename Entry>
+  bool ReviewSlot(const Entry& entry, std::size_t slot) {
+    if (slot < KeyMapSlots) return false;
+    Add(entry.Line, SettingsFindingKind::BeyondLastSlot,
+        "entry " + std::to_string(slot + 1) + " of " + SectionLabel(section_) + ": the program reads only the first " +
+            std::to_string(KeyMapSlots));
+    return true;
+  }
+
+  template <typename Entry>
+  void ReviewTypedKeyRefused(const Entry& entry) {
+    if (!entry.SourceRefused) return;
+    Add(entry.Line, SettingsFindingKind::RefusedText,
+        RefusedTextMessage({section_, entry.Key, entry.Value, entry.Line, entry.SourceText}));
+  }
+
+  template <typename Entry>
+  void ReviewTypedKeyUnread(const Entry& entry) {
+    const std::string_view unread = UnreadKeyCodeText(entry.Key);
+    if (unread.empty()) return;
+    Add(entry.Line, SettingsFindingKind::TextAfterValue,
+        "only 16 digits after \"0x\" are read: " + Quoted(unread) + " in the typed key is ignored");
+  }
+
+  template <typename Entry>
+  void ReviewTypedKeyArrives(const Entry& entry) {
+    if (entry.SourceRefused) return;
+    if (const char* why = program_.WhyTypedKeyNeverArrives(entry.Source)) {
+      Add(entry.Line, SettingsFindingKind::TypedKeyNeverArrives,
+          "typed key " + DescribeKey(entry.Source) + " never arrives: " + why);
+    }
+  }
+
+ private:
+  const IniFile& ini_;
+  const char* section_;
+  bool isPadTable_;
+  const SettingsProgram& program_;
+  Findings& findings_;
+};
 
 struct SentKey {
   bool IsPlayer1;
@@ -103,87 +194,55 @@ struct SentKey {
   int Line;
 };
 
-// Reviews one player's section and returns its entries that take effect.
-std::vector<SentKey> ReviewPlayerSection(const IniFile& ini, bool isPlayer1, const SettingsProgram& program,
-                                        Findings& findings) {
+// Reviews one player's key table and returns its entries that take effect.
+std::vector<SentKey> ReviewKeyTable(const ParsedSettings& settings, bool isPlayer1, const SettingsProgram& program,
+                                    Findings& findings) {
   const char* section = PlayerSectionName(isPlayer1);
-  const std::vector<IniKeyLine> lines = ini.SectionLines(section);
-  const std::vector<IniKeyValue> keys = ini.KeyValues(section);
-  const std::vector<SettingsEntry> entries = ReadSettingsEntries(ini, isPlayer1);
-
-  bool emptyingLineFound = false;
-  for (const IniKeyLine& line : lines) {
-    if (line.IsComment) continue;
-    if (!line.HasValue) {
-      findings.Add(line.Line, SettingsFindingKind::LineWithoutEquals, "no \"=\": the program skips this line");
-    } else if (keys.empty() && !emptyingLineFound) {
-      emptyingLineFound = true;
-      findings.Add(line.Line, SettingsFindingKind::SectionEmptied,
-                   "nothing before \"=\" in the first entry: the program reads all of " + SectionLabel(section) +
-                       " as empty");
-    }
-  }
+  const std::vector<IniKeyValue> keys = settings.Ini.KeyValues(section);
+  const std::vector<SettingsEntry>& entries = settings.KeyEntries(isPlayer1);
+  TableReview table(settings.Ini, section, false, program, findings);
+  table.ReviewLines(entries.empty());
 
   std::vector<SentKey> sent;
-  for (std::size_t slot = 0; slot < keys.size(); ++slot) {
-    const IniKeyLine& key = keys[slot].Key;
+  for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const SettingsEntry& entry = entries[slot];
-    if (slot >= KeyMapSlots) {
-      findings.Add(key.Line, SettingsFindingKind::BeyondLastSlot,
-                   "entry " + std::to_string(slot + 1) + " of " + SectionLabel(section) +
-                       ": the program reads only the first " + std::to_string(KeyMapSlots));
-      continue;
-    }
+    if (table.ReviewSlot(entry, slot)) continue;
 
-    const std::string_view value = keys[slot].Value;
-    if (entry.SourceRefused) {
-      findings.Add(key.Line, SettingsFindingKind::RefusedText,
-                   RefusedTextMessage({section, entry.Key, entry.Value, entry.Line, entry.SourceText}));
-    }
+    table.ReviewTypedKeyRefused(entry);
     if (entry.TargetRefused) {
-      findings.Add(key.Line, SettingsFindingKind::RefusedText,
-                   RefusedTextMessage({section, entry.Key, entry.Value, entry.Line, entry.TargetText}));
+      table.Add(entry.Line, SettingsFindingKind::RefusedText,
+                RefusedTextMessage({section, entry.Key, entry.Value, entry.Line, entry.TargetText}));
     }
-    const bool sourceRefused = entry.SourceRefused;
-
-    const std::string_view unreadSource = UnreadKeyCodeText(key.Key);
-    if (!unreadSource.empty()) {
-      findings.Add(key.Line, SettingsFindingKind::TextAfterValue,
-                   "only 16 digits after \"0x\" are read: " + Quoted(unreadSource) + " in the typed key is ignored");
-    }
+    table.ReviewTypedKeyUnread(entry);
+    const std::string_view value = entry.Value;
     const std::string_view unreadTarget =
         TrimKeyCodeText(value.size() > TargetTextLength ? value.substr(TargetTextLength) : std::string_view());
     if (!unreadTarget.empty()) {
-      findings.Add(key.Line, SettingsFindingKind::TextAfterValue,
-                   "only the first " + std::to_string(TargetTextLength) + " characters of the key sent are read: " +
-                       Quoted(unreadTarget) + " is ignored");
+      table.Add(entry.Line, SettingsFindingKind::TextAfterValue,
+                "only the first " + std::to_string(TargetTextLength) + " characters of the key sent are read: " +
+                    Quoted(unreadTarget) + " is ignored");
     }
 
     const std::optional<IniKeyLine>& first = keys[slot].ValueLine;
-    if (first && first->Line != key.Line) {
-      findings.Add(key.Line, SettingsFindingKind::RepeatedKey,
-                   Quoted(key.Key) + " is on " + LineRef(first->Line) +
-                       " already: the value of this line is never read, and this entry never counts");
-    } else if (!sourceRefused && entry.Source != 0 && !entry.TakesEffect) {
+    if (first && first->Line != entry.Line) {
+      table.Add(entry.Line, SettingsFindingKind::RepeatedKey,
+                Quoted(entry.Key) + " is on " + LineRef(first->Line) +
+                    " already: the value of this line is never read, and this entry never counts");
+    } else if (!entry.SourceRefused && entry.Source != 0 && !entry.TakesEffect) {
       for (std::size_t earlier = 0; earlier < slot; ++earlier) {
         if (entries[earlier].Source != entry.Source) continue;
-        findings.Add(key.Line, SettingsFindingKind::RepeatedKey,
-                     DescribeKey(entry.Source) + " is typed on " + LineRef(entries[earlier].Line) +
-                         " already: this entry never counts");
+        table.Add(entry.Line, SettingsFindingKind::RepeatedKey,
+                  DescribeKey(entry.Source) + " is typed on " + LineRef(entries[earlier].Line) +
+                      " already: this entry never counts");
         break;
       }
     }
 
-    if (!sourceRefused) {
-      if (const char* why = program.WhyTypedKeyNeverArrives(entry.Source)) {
-        findings.Add(key.Line, SettingsFindingKind::TypedKeyNeverArrives,
-                     "typed key " + DescribeKey(entry.Source) + " never arrives: " + why);
-      }
-    }
+    table.ReviewTypedKeyArrives(entry);
     const char* neverSent = entry.TargetRefused || entry.Target == 0 ? nullptr : program.WhyKeyIsNeverSent(entry.Target);
     if (neverSent != nullptr) {
-      findings.Add(key.Line, SettingsFindingKind::KeyNeverSent,
-                   "key to send " + DescribeKey(entry.Target) + " is never sent: " + neverSent);
+      table.Add(entry.Line, SettingsFindingKind::KeyNeverSent,
+                "key to send " + DescribeKey(entry.Target) + " is never sent: " + neverSent);
     }
     if (entry.TakesEffect && entry.Target != 0 && neverSent == nullptr && program.ReadsTypedKey(entry.Source))
       sent.push_back({isPlayer1, entry.Source, entry.Target, entry.Line});
@@ -222,80 +281,102 @@ void ReviewKeysSent(const std::vector<SentKey>& player1, const std::vector<SentK
   }
 }
 
-std::string DescribeSide(std::string_view text, uint16_t code, bool refused) {
-  return refused ? Quoted(text) + " (no number)" : DescribeKey(code);
-}
-
-std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot, const SettingsProgram& program) {
-  const SettingsEntry& entry = entries[slot];
-  if (slot >= KeyMapSlots) return "not read: only the first " + std::to_string(KeyMapSlots) + " entries are";
-  if (entry.Refused) return std::string("refused: ") + program.RefusedEntryEffect;
-  if (entry.TakesEffect && !program.ReadsTypedKey(entry.Source)) return "does nothing: the typed key never arrives";
-  if (entry.TakesEffect && entry.Target != 0 && program.WhyKeyIsNeverSent(entry.Target) != nullptr)
-    return "does nothing: the key to send is never sent";
-  if (entry.TakesEffect) return "takes effect";
-  if (entry.Source == 0) return "does nothing: no key typed";
-  for (std::size_t earlier = 0; earlier < slot; ++earlier) {
-    if (entries[earlier].Source == entry.Source) return "never counts: slot " + std::to_string(earlier + 1) + " has this key";
+// The control that pushes the same stick or d-pad the other way; None for
+// a button or a trigger.
+PadControl Opposite(PadControl control) {
+  using C = PadControl;
+  switch (control) {
+    case C::DpadUp: return C::DpadDown;
+    case C::DpadDown: return C::DpadUp;
+    case C::DpadLeft: return C::DpadRight;
+    case C::DpadRight: return C::DpadLeft;
+    case C::LeftStickUp: return C::LeftStickDown;
+    case C::LeftStickDown: return C::LeftStickUp;
+    case C::LeftStickLeft: return C::LeftStickRight;
+    case C::LeftStickRight: return C::LeftStickLeft;
+    case C::RightStickUp: return C::RightStickDown;
+    case C::RightStickDown: return C::RightStickUp;
+    case C::RightStickLeft: return C::RightStickRight;
+    case C::RightStickRight: return C::RightStickLeft;
+    default: return C::None;
   }
-  return "never counts";
 }
 
-void FormatTable(const IniFile& ini, bool isPlayer1, const SettingsProgram& program, std::string& out) {
-  out += "\n" + SectionLabel(PlayerSectionName(isPlayer1)) + " " + PlayerLabel(isPlayer1) + "\n";
-  const std::vector<SettingsEntry> entries = ReadSettingsEntries(ini, isPlayer1);
-  if (entries.empty()) out += "  no entries\n";
+void ReviewPadTable(const ParsedSettings& settings, bool isPad1, const SettingsProgram& program, Findings& findings) {
+  const char* section = PadSectionName(isPad1);
+  const std::string label = SectionLabel(section);
+  const std::vector<PadEntry>& entries = settings.PadEntries(isPad1);
+  const std::vector<SettingsEntry>& keys = settings.KeyEntries(isPad1);
+  TableReview table(settings.Ini, section, true, program, findings);
+  table.ReviewLines(entries.empty());
+
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
-    const SettingsEntry& entry = entries[slot];
-    out += "  slot " + std::to_string(slot + 1) + ", " + LineRef(entry.Line) + ": " +
-           DescribeSide(entry.SourceText, entry.Source, entry.SourceRefused) + " -> " +
-           DescribeSide(entry.TargetText, entry.Target, entry.TargetRefused) +
-           "  [" + EntryEffect(entries, slot, program) + "]\n";
+    const PadEntry& entry = entries[slot];
+    if (table.ReviewSlot(entry, slot)) continue;
+    table.ReviewTypedKeyRefused(entry);
+    if (entry.ControlRefused) {
+      table.Add(entry.Line, SettingsFindingKind::RefusedText,
+                entry.ControlText.empty() ? std::string("no pad control given")
+                                          : "no pad control named " + entry.ControlText +
+                                                " (a, b, x, y, lb, rb, lt, rt, back, start, guide, ls, rs, "
+                                                "dpad-up, ls-left, rs-down, ...)");
+    }
+    table.ReviewTypedKeyUnread(entry);
+    table.ReviewTypedKeyArrives(entry);
+    if (entry.Refused || entry.Source == 0) continue;
+    if (!entry.TakesEffect) {
+      const auto first = std::find_if(entries.begin(), entries.end(),
+                                      [&](const PadEntry& e) { return e.Source == entry.Source; });
+      std::string message = DescribeKey(entry.Source) + " again in " + label + ": this line never counts, " +
+                            LineRef(first->Line) + " does";
+      if (Opposite(first->Control) == entry.Control && entry.Control != PadControl::None)
+        message += " (the key cannot push " + std::string(PadControlName(entry.Control)) + " and " +
+                   PadControlName(first->Control) + " both)";
+      table.Add(entry.Line, SettingsFindingKind::RepeatedKey, message);
+      continue;
+    }
+    // The same player's key table: the key then sends its key and works the
+    // pad at once, which a game rarely wants.
+    for (std::size_t k = 0; k < keys.size() && k < KeyMapSlots; ++k) {
+      if (keys[k].TakesEffect && keys[k].Source == entry.Source && keys[k].Target != 0) {
+        table.Add(entry.Line, SettingsFindingKind::PadKeyAlsoSendsKey,
+                  DescribeKey(entry.Source) + " is also in " + SectionLabel(PlayerSectionName(isPad1)) + " (" +
+                      LineRef(keys[k].Line) + "): it sends " + DescribeKey(keys[k].Target) + " and works " +
+                      PadControlName(entry.Control) + " at once");
+        break;
+      }
+    }
+  }
+  if (!isPad1 && !entries.empty() && !settings.AskPlayer2) {
+    table.Add(entries.front().Line, SettingsFindingKind::Pad2WithoutAskingPlayer2,
+              "askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad");
   }
 }
 
 }  // namespace
+
+std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, const SettingsProgram& program) {
+  Findings findings;
+  ReviewAskPlayer2(settings.Ini, findings);
+  ReviewRepeatedSections(settings.Ini, program, findings);
+  const std::vector<SentKey> player1 = ReviewKeyTable(settings, true, program, findings);
+  const std::vector<SentKey> player2 = ReviewKeyTable(settings, false, program, findings);
+  ReviewKeysSent(player1, player2, program, findings);
+  if (program.ReadsPads) {
+    for (const bool isPad1 : {true, false}) ReviewPadTable(settings, isPad1, program, findings);
+  }
+  return std::move(findings).InFileOrder();
+}
 
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes) {
   return ReviewSettings(fileBytes, WindowsSettingsProgram());
 }
 
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes, const SettingsProgram& program) {
-  const IniFile ini(fileBytes);
-  Findings findings;
-  ReviewAskPlayer2(ini, findings);
-  ReviewRepeatedSections(ini, findings);
-  const std::vector<SentKey> player1 = ReviewPlayerSection(ini, true, program, findings);
-  const std::vector<SentKey> player2 = ReviewPlayerSection(ini, false, program, findings);
-  ReviewKeysSent(player1, player2, program, findings);
-  return std::move(findings).InFileOrder();
+  return ReviewSettings(ParsedSettings(fileBytes), program);
 }
 
 bool SettingsWouldBeRefused(const std::vector<SettingsFinding>& findings) {
   return std::any_of(findings.begin(), findings.end(),
                      [](const SettingsFinding& f) { return f.Kind == SettingsFindingKind::RefusedText; });
-}
-
-std::string FormatSettingsCheck(const std::string& fileBytes) {
-  return FormatSettingsCheck(fileBytes, WindowsSettingsProgram());
-}
-
-std::string FormatSettingsCheck(const std::string& fileBytes, const SettingsProgram& program) {
-  const IniFile ini(fileBytes);
-  std::string out = ReadAskPlayer2(ini)
-                        ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
-                        : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";
-  FormatTable(ini, true, program, out);
-  FormatTable(ini, false, program, out);
-  const std::vector<SettingsFinding> findings = ReviewSettings(fileBytes, program);
-  if (findings.empty()) {
-    out += "\nNo findings.\n";
-  } else {
-    out += "\n" + std::to_string(findings.size()) + (findings.size() == 1 ? " finding:\n" : " findings:\n");
-    for (const SettingsFinding& finding : findings) {
-      out += "  " + (finding.Line == 0 ? std::string("file") : LineRef(finding.Line)) + ": " + finding.Message + "\n";
-    }
-  }
-  if (SettingsWouldBeRefused(findings)) out += "\n" + std::string(program.RefusedEnding) + "\n";
-  return program.EscapesControlCharacters ? EscapeControlCharacters(out) : out;
 }

@@ -3,24 +3,27 @@
 #include <string>
 #include <vector>
 
+#include "parsed_settings.h"
 #include "settings_program.h"
 
 // What can be wrong with a settings file that the program reads without a
 // word, or refuses one error box at a time.
 enum class SettingsFindingKind {
-  RefusedText,           // a key code text the program refuses with an error box
+  RefusedText,           // a text the program refuses: an error box, or a line on the terminal, and the end
   TextAfterValue,        // text after a value that the program does not read
   AskPlayer2NotNumber,   // "askplayer2" does not read as a number: player 2 is not asked
   BeyondLastSlot,        // an entry after the 32nd of its section: never read
   RepeatedKey,           // a key typed on an earlier line of the section: this line never counts
   RepeatedSection,       // a section of a name seen before: never read
-  LineWithoutEquals,     // a line of a player section without "=": takes no slot
+  LineWithoutEquals,     // a line of a table without "=": takes no slot
   SectionEmptied,        // a first line with nothing before "=": the whole section reads empty
   TypedKeyNeverArrives,  // a typed key that is never reported as a key pressed
   KeyNeverSent,          // a key to send that the program has no key for
   ExtendedKeySent,       // a key sent without the extended mark
   SentKeyAlsoTyped,      // a key sent that one of the players also types
   SameKeySentByBoth,     // both players send the same key
+  PadKeyAlsoSendsKey,    // a key of a pad table that sends a key of its player's too: it does both at once
+  Pad2WithoutAskingPlayer2,  // player 2's pad while askplayer2 is not 1: every other keyboard works it
 };
 
 struct SettingsFinding {
@@ -29,21 +32,19 @@ struct SettingsFinding {
   // For people to read. A refused text carries the exact message of the
   // program's error box: "Cant convert this number: " and the trimmed text.
   std::string Message;
+  // About a pad table: a check shows it beside the pad tables.
+  bool AboutPads = false;
 };
 
 // Every finding in the file, in file order (findings about the file as a
-// whole first). The file is seen exactly as the program reads it; a missing
-// file is an empty text.
-// Both speak of the Windows program unless told of another.
+// whole first), about every table that the program reads: the same faults
+// are found in each. The file is seen exactly as the program reads it; a
+// missing file is an empty text.
+// Those without a program speak of the Windows program.
+std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, const SettingsProgram& program);
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes);
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes, const SettingsProgram& program);
 
-// Whether the program would show an error box and end on start with this
-// file: a finding of kind RefusedText among them.
+// Whether the program would refuse a text and end on start with this file:
+// a finding of kind RefusedText among them.
 bool SettingsWouldBeRefused(const std::vector<SettingsFinding>& findings);
-
-// The review as text for a terminal: askplayer2, each player's table in slot
-// order with key names and codes and whether each entry takes effect, then
-// every finding with its line.
-std::string FormatSettingsCheck(const std::string& fileBytes);
-std::string FormatSettingsCheck(const std::string& fileBytes, const SettingsProgram& program);

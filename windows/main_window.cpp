@@ -62,7 +62,7 @@ LRESULT TheKeyforker::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
 void TheKeyforker::FormCreate() {
   // May report refused key codes and ask for the end; registration follows
   // all the same, and the message loop then ends the program.
-  router_.Use(LoadSettings(settingsFile_, settingsReport_));
+  router_.Use(LoadSettings(settingsFile_, settingsReport_).Routing);
   RegisterRawKeyboard();
 }
 

@@ -89,7 +89,7 @@ class SampleSettings : public ::testing::Test {
  protected:
   void SetUp() override {
     SampleFile file;
-    Settings = LoadSettings(file, Report);
+    Settings = LoadSettings(file, Report).Routing;
 
     std::ifstream page(ProjectFile("docs/key-codes.md"));
     ASSERT_TRUE(page) << "cannot open docs/key-codes.md";

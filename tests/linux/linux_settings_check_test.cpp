@@ -9,6 +9,7 @@
 #include <string>
 
 #include "project_file.h"
+#include "settings_check.h"
 #include "settings_review.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "linux_settings.h"
+#include "linux_settings_program.h"
 #include "load_settings.h"
 #include "settings_recorders.h"
 
@@ -19,9 +19,7 @@ std::vector<std::string> ReportLines(const std::string& text, bool* endRequested
   Written.clear();
   MemorySettingsFile file(text);
   LocatedSettingsReport report("/p/keyforker.ini", Record);
-  // The program reads the shared tables, then its own.
-  LoadSettings(file, report);
-  LoadLinuxSettings(file, report);
+  LoadSettings(file, report, LinuxSettingsProgram());
   if (endRequested != nullptr) *endRequested = report.EndRequested();
   return Written;
 }

@@ -43,7 +43,7 @@ std::string Fixture(const std::string& name) {
 class LoadSettingsTest : public ::testing::Test {
  protected:
   void Load(MemorySettingsFile file) {
-    Settings = LoadSettings(file, Report);
+    Settings = LoadSettings(file, Report).Routing;
     Reads = file.Reads;
   }
   void Load(const std::string& contents) { Load(MemorySettingsFile(contents)); }

@@ -40,7 +40,7 @@ struct ProgramReading {
 ProgramReading ReadAsTheProgram(const std::string& bytes) {
   RecordingReport report;
   MemorySettingsFile file(bytes);
-  const RoutingSettings settings = LoadSettings(file, report);
+  const RoutingSettings settings = LoadSettings(file, report).Routing;
   ProgramReading reading;
   reading.AskPlayer2 = settings.AskPlayer2;
   for (const bool isPlayer1 : {true, false}) {

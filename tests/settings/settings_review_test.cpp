@@ -13,6 +13,7 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "project_file.h"
+#include "settings_check.h"
 #include "settings_recorders.h"
 
 namespace {

@@ -1,11 +1,20 @@
-#include "pad_review.h"
-
+// The pad tables in --check: tables with control names, and the findings
+// about them beside them.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "linux_settings_program.h"
+#include "settings_check.h"
+#include "settings_review.h"
+
 namespace {
+
+std::string LinuxCheck(const std::string& file) { return FormatSettingsCheck(file, LinuxSettingsProgram()); }
+
+bool LinuxRefuses(const std::string& file) { return SettingsWouldBeRefused(ReviewSettings(file, LinuxSettingsProgram())); }
 
 struct ReviewCase {
   std::string Name;
@@ -52,9 +61,9 @@ class PadReview : public ::testing::TestWithParam<ReviewCase> {};
 
 TEST_P(PadReview, ShowsTablesAndFindings) {
   const ReviewCase& c = GetParam();
-  const std::string out = FormatPadCheck(c.Text);
+  const std::string out = LinuxCheck(c.Text);
   for (const std::string& line : c.Shown) EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos) << line << "\n" << out;
-  EXPECT_EQ(PadSettingsWouldBeRefused(c.Text), c.Refused);
+  EXPECT_EQ(LinuxRefuses(c.Text), c.Refused);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, PadReview, ::testing::ValuesIn(ReviewCases),
@@ -64,9 +73,50 @@ TEST(PadReview, EntriesPastTheLastSlotAreNeverReadNorRefused) {
   std::string text = "[pad1]\n";
   for (int key = 1; key <= 32; ++key) text += std::to_string(key) + "=a\n";
   text += "99=jump\n";
-  EXPECT_FALSE(PadSettingsWouldBeRefused(text));
-  EXPECT_NE(FormatPadCheck(text).find("line 34: entry 33 of [pad1]: the program reads only the first 32"),
+  EXPECT_FALSE(LinuxRefuses(text));
+  EXPECT_NE(LinuxCheck(text).find("line 34: entry 33 of [pad1]: the program reads only the first 32"),
             std::string::npos);
+}
+
+// The faults that the players' tables are reviewed for are found in the
+// pad tables too, each with its line and beside the pad tables; the Windows
+// program reads no pad table and hears of none of them.
+TEST(PadReview, PadTablesHaveTheFaultsOfEveryTable) {
+  using K = SettingsFindingKind;
+  const std::string asked = "[settings]\naskplayer2=1\n";
+  const struct {
+    const char* Rule;
+    std::string File;
+    std::vector<std::pair<int, K>> Findings;
+  } cases[] = {
+      {"only the first section of a name is read", "[pad1]\n87=a\n[Pad1]\n65=b\n", {{3, K::RepeatedSection}}},
+      {"a line without '=' takes no slot", "[pad2]\nW\n87=a\n" + asked, {{2, K::LineWithoutEquals}}},
+      {"a first line with nothing before '=' empties the section", "[pad1]\n; jump\n=a\n87=b\n",
+       {{3, K::SectionEmptied}}},
+      {"text past the 16 digits of a typed key, which then reads as no key", "[pad1]\n0x000000000000000057=a\n",
+       {{2, K::TextAfterValue}, {2, K::TypedKeyNeverArrives}}},
+      {"typed keys that the program never reads", "[pad1]\n0x5B=a\n0xA1=b\n87=x\n",
+       {{2, K::TypedKeyNeverArrives}, {3, K::TypedKeyNeverArrives}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const std::vector<SettingsFinding> findings = ReviewSettings(c.File, LinuxSettingsProgram());
+    std::vector<std::pair<int, K>> found;
+    for (const SettingsFinding& f : findings) {
+      found.emplace_back(f.Line, f.Kind);
+      EXPECT_TRUE(f.AboutPads) << f.Message;
+    }
+    EXPECT_EQ(found, c.Findings);
+    EXPECT_TRUE(ReviewSettings(c.File).empty());
+
+    const std::string check = LinuxCheck(c.File);
+    const std::size_t padPart = check.find("\ngrab = ");
+    EXPECT_NE(check.find("\nNo findings.\n"), std::string::npos) << check;
+    for (const SettingsFinding& f : findings) {
+      const std::string line = "\n  line " + std::to_string(f.Line) + ": " + f.Message + "\n";
+      EXPECT_NE(check.find(line, padPart), std::string::npos) << line << check;
+    }
+  }
 }
 
 }  // namespace
