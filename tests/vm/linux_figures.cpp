@@ -188,7 +188,7 @@ void Latency(const std::string& program, const std::string& echo) {
   const double bareMedian = Percentile(bare, 0.5), bareP99 = Percentile(bare, 0.99);
   std::printf("latency keyforker: median %.1f us, p99 %.1f us (%zu events)\n", ourMedian, ourP99, ours.size());
   std::printf("latency evdev_echo: median %.1f us, p99 %.1f us (%zu events)\n", bareMedian, bareP99, bare.size());
-  std::printf("latency ratio keyforker/echo: median %.2f, p99 %.2f (goal: at most 1.2)\n", ourMedian / bareMedian,
+  std::printf("latency ratio keyforker/echo: median %.2f, p99 %.2f (goal: at most 1.1)\n", ourMedian / bareMedian,
               ourP99 / bareP99);
   std::printf("latency events that never came: %d\n", missing);
 }
