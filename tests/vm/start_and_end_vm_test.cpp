@@ -286,7 +286,9 @@ void LockEverything() {
 // starting it, whatever they lock.
 TEST_F(StartAndEndTest, AUserWhoMayNotRunItCannotKeepOthersFromStartingIt) {
   VirtualKeyboard one("Test keyboard 1");
-  mkdir("/run/lock", 01777);
+  // As a desktop's /run/lock is: every user may make a file in it.
+  mkdir("/run/lock", 0755);
+  chmod("/run/lock", 01777);
   LockHolder player(LockEverything, kPlayer);
   SettingsFile settings(GameSettings(false));
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {&one}));
