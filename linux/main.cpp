@@ -23,11 +23,11 @@
 #include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
-#include "single_instance_lock.h"
 #include "terminal_output.h"
 #include "terminal_prompt.h"
 #include "uinput_key_sink.h"
 #include "uinput_keyboard.h"
+#include "uinput_lock.h"
 #include "uinput_pad.h"
 #include "uinput_pad_sink.h"
 #include "unique_fd.h"
@@ -106,9 +106,9 @@ int main(int argc, char* argv[]) {
   // The running copy is asked first: a second start reads no settings, so a
   // broken file does not hide that one runs. A start that may not run says
   // so once its settings are read, so that their faults are told first.
-  SingleInstanceLock lock;
-  const SingleInstanceLock::Outcome locked = lock.Acquire(UinputPath);
-  if (locked == SingleInstanceLock::Outcome::HeldElsewhere) {
+  UinputLock lock;
+  const UinputLock::Outcome locked = lock.Acquire(UinputPath);
+  if (locked == UinputLock::Outcome::HeldElsewhere) {
     const pid_t holder = lock.HolderPid();
     const std::optional<std::string> name = ProcessName(holder);
     if (name && *name != ProgramName) return Fail(ForeignHolderProblem(holder, *name));
@@ -136,7 +136,7 @@ int main(int argc, char* argv[]) {
   const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
   const RoutingSettings& routingSettings = linuxSettings.Routing;
   if (report.EndRequested()) return EXIT_FAILURE;
-  if (locked == SingleInstanceLock::Outcome::Failed)
+  if (locked == UinputLock::Outcome::Failed)
     return Fail(lock.OpenError() != 0 ? UinputOpenProblem(lock.OpenError()) : lock.Problem());
   const bool grab = options.Grab || linuxSettings.Grab;
 

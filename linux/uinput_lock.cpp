@@ -1,4 +1,4 @@
-#include "single_instance_lock.h"
+#include "uinput_lock.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-SingleInstanceLock::Outcome SingleInstanceLock::Acquire(const std::string& path) {
+UinputLock::Outcome UinputLock::Acquire(const std::string& path) {
   fd_.Reset(::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY));
   if (!fd_.Valid()) {
     openError_ = errno;
@@ -31,7 +31,7 @@ SingleInstanceLock::Outcome SingleInstanceLock::Acquire(const std::string& path)
   return Outcome::Failed;
 }
 
-SingleInstanceLock::Outcome SingleInstanceLock::AskHolder() {
+UinputLock::Outcome UinputLock::AskHolder() {
   struct flock holder {};
   holder.l_type = F_WRLCK;
   holder.l_whence = SEEK_SET;

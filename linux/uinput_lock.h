@@ -17,7 +17,7 @@
 // The lock is the process's, on the device's node: it ends when the
 // process closes any descriptor of that node, so the program's own keyboard
 // and pads keep theirs open to the end.
-class SingleInstanceLock {
+class UinputLock {
  public:
   enum class Outcome { Acquired, HeldElsewhere, Failed };
 

@@ -1,4 +1,4 @@
-#include "single_instance_lock.h"
+#include "uinput_lock.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -84,7 +84,7 @@ class LockFolder : public ::testing::Test {
   }
 
   struct Answer {
-    SingleInstanceLock::Outcome Outcome = SingleInstanceLock::Outcome::Failed;
+    UinputLock::Outcome Outcome = UinputLock::Outcome::Failed;
     pid_t Holder = 0;
   };
 
@@ -99,7 +99,7 @@ class LockFolder : public ::testing::Test {
     if (child == 0) {
       ::close(holdOpen[1]);
       if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0)) _exit(125);
-      SingleInstanceLock lock;
+      UinputLock lock;
       Answer answer;
       answer.Outcome = lock.Acquire(Path);
       answer.Holder = lock.HolderPid();
@@ -133,21 +133,21 @@ class LockFolder : public ::testing::Test {
 
 TEST_F(LockFolder, SecondStartLearnsTheRunningCopysProcess) {
   {
-    SingleInstanceLock first;
-    ASSERT_EQ(first.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
+    UinputLock first;
+    ASSERT_EQ(first.Acquire(Path), UinputLock::Outcome::Acquired);
     const Answer second = SecondStart();
-    EXPECT_EQ(second.Outcome, SingleInstanceLock::Outcome::HeldElsewhere);
+    EXPECT_EQ(second.Outcome, UinputLock::Outcome::HeldElsewhere);
     EXPECT_EQ(second.Holder, ::getpid());
   }
   // The file stays behind; the lock does not.
-  EXPECT_EQ(SecondStart().Outcome, SingleInstanceLock::Outcome::Acquired);
+  EXPECT_EQ(SecondStart().Outcome, UinputLock::Outcome::Acquired);
 }
 
 // Who may not open the node may hold no lock on it, and learns only that
 // it cannot be opened.
 TEST_F(LockFolder, ANodeThatCannotBeOpenedIsAFailedStartWithItsError) {
-  SingleInstanceLock lock;
-  EXPECT_EQ(lock.Acquire(Folder + "/missing"), SingleInstanceLock::Outcome::Failed);
+  UinputLock lock;
+  EXPECT_EQ(lock.Acquire(Folder + "/missing"), UinputLock::Outcome::Failed);
   EXPECT_EQ(lock.OpenError(), ENOENT);
 }
 
@@ -160,20 +160,20 @@ class LockAcrossUsers : public LockFolder {
 };
 
 TEST_F(LockAcrossUsers, AnotherUsersStartSeesRootsCopy) {
-  SingleInstanceLock root;
-  ASSERT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
+  UinputLock root;
+  ASSERT_EQ(root.Acquire(Path), UinputLock::Outcome::Acquired);
   const Answer second = SecondStart(Nobody);
-  EXPECT_EQ(second.Outcome, SingleInstanceLock::Outcome::HeldElsewhere);
+  EXPECT_EQ(second.Outcome, UinputLock::Outcome::HeldElsewhere);
   EXPECT_EQ(second.Holder, ::getpid());
 }
 
 TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheLockAfterIt) {
   int release = -1;
   const Answer players = SecondStart(Nobody, &release);
-  ASSERT_EQ(players.Outcome, SingleInstanceLock::Outcome::Acquired);
+  ASSERT_EQ(players.Outcome, UinputLock::Outcome::Acquired);
   {
-    SingleInstanceLock root;
-    EXPECT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::HeldElsewhere);
+    UinputLock root;
+    EXPECT_EQ(root.Acquire(Path), UinputLock::Outcome::HeldElsewhere);
     EXPECT_EQ(root.HolderPid(), child_);
     EXPECT_EQ(AlreadyRunsLine(root.HolderPid(), ProcessUser(root.HolderPid())),
               "Keyforker already runs as process " + std::to_string(child_) + " of user " +
@@ -181,8 +181,8 @@ TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheLockAfterIt) {
     EXPECT_NE(ProcessUser(child_), std::optional<std::string>("root"));
   }
   EndHolder(release);
-  SingleInstanceLock root;
-  EXPECT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
+  UinputLock root;
+  EXPECT_EQ(root.Acquire(Path), UinputLock::Outcome::Acquired);
 }
 
 // A user the node is not given to can hold no lock that keeps the others
@@ -190,9 +190,9 @@ TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheLockAfterIt) {
 TEST_F(LockAcrossUsers, AUserWhoMayNotOpenTheNodeHoldsNothing) {
   ASSERT_EQ(::chmod(Path.c_str(), 0600), 0);
   const Answer players = SecondStart(Nobody);
-  EXPECT_EQ(players.Outcome, SingleInstanceLock::Outcome::Failed);
-  SingleInstanceLock root;
-  EXPECT_EQ(root.Acquire(Path), SingleInstanceLock::Outcome::Acquired);
+  EXPECT_EQ(players.Outcome, UinputLock::Outcome::Failed);
+  UinputLock root;
+  EXPECT_EQ(root.Acquire(Path), UinputLock::Outcome::Acquired);
 }
 
 }  // namespace
