@@ -40,8 +40,8 @@ void Take(Router& router, uint32_t keyboard, uint16_t code, int32_t value) {
 // two holders of one target.
 void BM_LinuxKeyEvent(benchmark::State& state) {
   RoutingSettings settings;
-  WriteKeyMapSlot(settings.Player1, 0, 'W', 0x68);
-  WriteKeyMapSlot(settings.Player2, 0, 'W', 0x68);
+  WriteKeyMapSlot(settings.Table(Player::One), 0, 'W', 0x68);
+  WriteKeyMapSlot(settings.Table(Player::Two), 0, 'W', 0x68);
   const bool shared = state.range(0) != 0;
   NullLines lines;
   TerminalPrompt prompt(lines);

@@ -34,8 +34,8 @@ RoutingSettings FullTables() {
   RoutingSettings settings;
   for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
     const auto source = static_cast<uint16_t>(KeyInSlot0 + slot);
-    WriteKeyMapSlot(settings.Player1, slot, source, static_cast<uint16_t>(source + 0x100));
-    WriteKeyMapSlot(settings.Player2, slot, source, static_cast<uint16_t>(source + 0x200));
+    WriteKeyMapSlot(settings.Table(Player::One), slot, source, static_cast<uint16_t>(source + 0x100));
+    WriteKeyMapSlot(settings.Table(Player::Two), slot, source, static_cast<uint16_t>(source + 0x200));
   }
   return settings;
 }
@@ -73,7 +73,7 @@ void BM_LookupMappedKey(benchmark::State& state) {
   const long before = AllocationCount();
   for (auto _ : state) {
     benchmark::DoNotOptimize(key);
-    benchmark::DoNotOptimize(LookupMappedKey(settings.Player1, key));
+    benchmark::DoNotOptimize(LookupMappedKey(settings.Table(Player::One), key));
   }
   ReportAllocations(state, before);
 }

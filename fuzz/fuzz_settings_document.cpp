@@ -43,7 +43,7 @@ void ExpectWrittenAsShown(const SettingsDocument& doc) {
   bool refused = false;
   for (const bool isPlayer1 : {true, false}) {
     const std::vector<SettingsEntry>& entries = doc.Entries(isPlayer1);
-    const PlayerKeyMap& map = isPlayer1 ? settings.Player1 : settings.Player2;
+    const PlayerKeyMap& map = isPlayer1 ? settings.Table(Player::One) : settings.Table(Player::Two);
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       const bool shown = slot < entries.size();
       if (map.Source[slot] != (shown ? entries[slot].Source : 0)) std::abort();

@@ -231,10 +231,11 @@ void EventLoop::StopAndGoOn(int signal) {
   for (Reading& reading : keyboards_) route->TakeAgain(*reading.Keyboard);
 }
 
-void EventLoop::Tell(Router::Players players, const char* what) {
+void EventLoop::Tell(PlayerSet players, const char* what) {
   // Which player, never which key.
-  if (players.One) notices_.WriteLine(std::string("Player 1's keyboard ") + what);
-  if (players.Two) notices_.WriteLine(std::string("Player 2's keyboard ") + what);
+  for (std::size_t i = 0; i < MaxPlayers; ++i)
+    if (players.Has(PlayerAt(i)))
+      notices_.WriteLine("Player " + std::to_string(NumberOf(PlayerAt(i))) + "'s keyboard " + what);
 }
 
 void EventLoop::OnReadingsEnded() {
@@ -259,7 +260,7 @@ void EventLoop::Remove(std::size_t index) {
   {
     const auto route = route_.Hold();
     Router& router = route->Routing();
-    const Router::Players lost = router.PlayingOn(keyboard.Id());
+    const PlayerSet lost = router.PlayingOn(keyboard.Id());
     if (lost.Any()) {
       identities_.RememberGone(keyboard.Id(), keyboard.Identity());
       Tell(lost, "went away.");

@@ -55,7 +55,7 @@ class EventLoop {
   void ReadKeyboard(InputKeyboard& keyboard);
   void OnReadingsEnded();
   void Remove(std::size_t index);
-  void Tell(Router::Players players, const char* what);
+  void Tell(PlayerSet players, const char* what);
 
   // Shared by the readers and the main thread, behind the one lock.
   Guarded<KeyRoute> route_;

@@ -2,7 +2,11 @@
 
 bool IsClaimed(const RoutingState& state, uint32_t keyboard) {
   if (keyboard == 0) return false;
-  return keyboard == state.Player1Keyboard || (state.AskPlayer2 && keyboard == state.Player2Keyboard);
+  // Without askplayer2 only player 1 claims a keyboard.
+  const std::size_t claiming = state.AskPlayer2 ? state.Players : 1;
+  for (std::size_t i = 0; i < claiming; ++i)
+    if (state.Seats[i].Keyboard == keyboard) return true;
+  return false;
 }
 
 GrabStep NextGrabStep(bool claimed, bool taken, bool anyKeyDown, bool eventsWaiting) {

@@ -19,7 +19,8 @@ void KeyboardGrab::Consider(InputKeyboard& keyboard, const RoutingState& state, 
   }
   if (std::find(told_.begin(), told_.end(), keyboard.Id()) != told_.end()) return;
   told_.push_back(keyboard.Id());
-  const char* player = keyboard.Id() == state.Player1Keyboard ? "1" : "2";
-  notices_.WriteLine(std::string("Player ") + player +
+  std::size_t player = 0;
+  while (player + 1 < state.Players && state.Seats[player].Keyboard != keyboard.Id()) ++player;
+  notices_.WriteLine("Player " + std::to_string(player + 1) +
                      "'s keyboard moves a pointer too: it is left to the system, which gets its keys as typed.");
 }

@@ -157,7 +157,7 @@ int main(int argc, char* argv[]) {
   // Made before the first prompt and kept to the end, so that a game started
   // meanwhile finds both, player 1's first.
   UinputPad pads[2];
-  const PlayerPadMap* padTables[2] = {&linuxSettings.Pads.Pad1, &linuxSettings.Pads.Pad2};
+  const PlayerPadMap* padTables[2] = {&linuxSettings.Pads.Pad(Player::One), &linuxSettings.Pads.Pad(Player::Two)};
   PadWriter* padWriters[2] = {nullptr, nullptr};
   for (int player = 0; player < 2; ++player) {
     if (!HasPadControls(*padTables[player])) continue;

@@ -1,9 +1,11 @@
 #include "uinput_pad_sink.h"
 
 #include <cstddef>
+#include <iterator>
 
 void UinputPadSink::SendPadControl(const KeyEvent& typed, Player player, PadControl control) {
-  Pad& pad = pads_[player == Player::One ? 0 : 1];
+  if (IndexOf(player) >= std::size(pads_)) return;
+  Pad& pad = pads_[IndexOf(player)];
   if (pad.Writer == nullptr) return;
   if (typed.Pressed) {
     pad.State.Press(typed.Keyboard, typed.Code, control);

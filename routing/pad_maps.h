@@ -5,6 +5,7 @@
 
 #include "key_maps.h"
 #include "pad_control.h"
+#include "player.h"
 
 // One player's pad table: slot i works Control[i] when Source[i] is typed.
 // As many slots as a key table. Made empty.
@@ -13,10 +14,12 @@ struct PlayerPadMap {
   PadControl Control[KeyMapSlots] = {};
 };
 
-// Both players' pad tables. Only the Linux program reads them.
+// Every player's pad table. Only the Linux program reads them.
 struct PadTables {
-  PlayerPadMap Pad1;
-  PlayerPadMap Pad2;
+  PlayerPadMap Pads[MaxPlayers];
+
+  PlayerPadMap& Pad(Player player) { return Pads[IndexOf(player)]; }
+  const PlayerPadMap& Pad(Player player) const { return Pads[IndexOf(player)]; }
 };
 
 // The control of the first slot whose source key is `key`, or None.

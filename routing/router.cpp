@@ -1,9 +1,13 @@
 #include "router.h"
 
+#include <algorithm>
+#include <iterator>
+
 void Router::Use(const RoutingSettings& settings) {
   state_.AskPlayer2 = settings.AskPlayer2;
-  player1_ = settings.Player1;
-  player2_ = settings.Player2;
+  state_.Players = static_cast<uint8_t>(std::clamp<std::size_t>(settings.Players, 2, MaxPlayers));
+  state_.OnePlacePerKeyboard = settings.OnePlacePerKeyboard;
+  std::copy(std::begin(settings.Tables), std::end(settings.Tables), std::begin(tables_));
 }
 
 void Router::UsePads(const PadTables& tables) { padTables_ = tables; }
@@ -17,11 +21,21 @@ void Router::Arm() {
   state_.InputArmed = true;
 }
 
-void Router::AssignPlayer1(uint32_t keyboard) {
-  state_.Player1Keyboard = keyboard;
-  labels_.HideLabel(PromptLabel::text1a);
-  labels_.HideLabel(PromptLabel::text1b);
-  if (state_.AskPlayer2) {
+void Router::Assign(Player player, uint32_t keyboard) {
+  state_.Seats[IndexOf(player)].Keyboard = keyboard;
+  // The start walks the players in turn, one prompt at a time: player 1's
+  // lines, then the next player's, then the closing line.
+  if (player == Player::One) {
+    labels_.HideLabel(PromptLabel::text1a);
+    labels_.HideLabel(PromptLabel::text1b);
+  } else {
+    labels_.HideLabel(PromptLabel::text2a);
+    labels_.HideLabel(PromptLabel::text2b);
+  }
+  const Seat* const end = state_.Seats + state_.Players;
+  const bool anotherToAsk = state_.AskPlayer2 && std::any_of(static_cast<const Seat*>(state_.Seats + 1), end,
+                                                             [](const Seat& seat) { return seat.Keyboard == 0; });
+  if (anotherToAsk) {
     labels_.ShowLabel(PromptLabel::text2a);
     labels_.ShowLabel(PromptLabel::text2b);
   } else {
@@ -29,24 +43,21 @@ void Router::AssignPlayer1(uint32_t keyboard) {
   }
 }
 
-void Router::AssignPlayer2(uint32_t keyboard) {
-  state_.Player2Keyboard = keyboard;
-  labels_.HideLabel(PromptLabel::text2a);
-  labels_.HideLabel(PromptLabel::text2b);
-  labels_.ShowLabel(PromptLabel::text3);
-}
-
-Router::Players Router::PlayingOn(uint32_t keyboard) const {
-  Players players;
-  players.One = keyboard != 0 && keyboard == state_.Player1Keyboard && !state_.Player1Lost;
-  players.Two = keyboard != 0 && keyboard == state_.Player2Keyboard && !state_.Player2Lost;
+PlayerSet Router::PlayingOn(uint32_t keyboard) const {
+  PlayerSet players;
+  for (std::size_t i = 0; i < state_.Players; ++i) {
+    const Seat& seat = state_.Seats[i];
+    if (keyboard != 0 && seat.Keyboard == keyboard && !seat.Lost) players.Add(PlayerAt(i));
+  }
   return players;
 }
 
-Router::Players Router::AwaitingBack(uint32_t keyboard) const {
-  Players players;
-  players.One = keyboard != 0 && keyboard == state_.Player1Keyboard && state_.Player1Lost;
-  players.Two = keyboard != 0 && keyboard == state_.Player2Keyboard && state_.Player2Lost;
+PlayerSet Router::AwaitingBack(uint32_t keyboard) const {
+  PlayerSet players;
+  for (std::size_t i = 0; i < state_.Players; ++i) {
+    const Seat& seat = state_.Seats[i];
+    if (keyboard != 0 && seat.Keyboard == keyboard && seat.Lost) players.Add(PlayerAt(i));
+  }
   return players;
 }
 
@@ -55,36 +66,33 @@ void Router::ReleaseKeysOf(uint32_t keyboard) {
   if (pads_ != nullptr) pads_->ReleaseControlsOf(keyboard);
 }
 
-Router::Players Router::KeyboardGone(uint32_t keyboard) {
+PlayerSet Router::KeyboardGone(uint32_t keyboard) {
   ReleaseKeysOf(keyboard);
-  const Players lost = PlayingOn(keyboard);
+  const PlayerSet lost = PlayingOn(keyboard);
   if (!lost.Any()) return lost;
-  state_.Player1Lost = state_.Player1Lost || lost.One;
-  state_.Player2Lost = state_.Player2Lost || lost.Two;
+  for (std::size_t i = 0; i < state_.Players; ++i)
+    if (lost.Has(PlayerAt(i))) state_.Seats[i].Lost = true;
   ShowPrompt();
   return lost;
 }
 
-Router::Players Router::KeyboardBack(uint32_t keyboard) {
-  const Players back = AwaitingBack(keyboard);
+PlayerSet Router::KeyboardBack(uint32_t keyboard) {
+  const PlayerSet back = AwaitingBack(keyboard);
   if (!back.Any()) return back;
-  state_.Player1Lost = state_.Player1Lost && !back.One;
-  state_.Player2Lost = state_.Player2Lost && !back.Two;
+  for (std::size_t i = 0; i < state_.Players; ++i)
+    if (back.Has(PlayerAt(i))) state_.Seats[i].Lost = false;
   ShowPrompt();
   return back;
 }
 
 bool Router::Reclaim(const KeyEvent& event) {
   if (PlayingOn(event.Keyboard).Any()) return false;
-  if (state_.Player1Lost) {
-    state_.Player1Keyboard = event.Keyboard;
-    state_.Player1Lost = false;
-  } else if (state_.Player2Lost) {
-    state_.Player2Keyboard = event.Keyboard;
-    state_.Player2Lost = false;
-  } else {
-    return false;
-  }
+  // The lowest-numbered player whose keyboard went away first.
+  Seat* const end = state_.Seats + state_.Players;
+  Seat* const lost = std::find_if(state_.Seats, end, [](const Seat& seat) { return seat.Lost; });
+  if (lost == end) return false;
+  lost->Keyboard = event.Keyboard;
+  lost->Lost = false;
   // Without player 2's own keyboard, this one played as player 2 until now:
   // what it holds that way must not stay down.
   ReleaseKeysOf(event.Keyboard);
@@ -92,21 +100,39 @@ bool Router::Reclaim(const KeyEvent& event) {
   return true;
 }
 
+std::size_t Router::AskedFor() const {
+  for (std::size_t i = 0; i < state_.Players; ++i) {
+    const Seat& seat = state_.Seats[i];
+    if (seat.Lost || (i > 0 && state_.AskPlayer2 && seat.Keyboard == 0)) return i;
+  }
+  return state_.Players;
+}
+
 void Router::ShowPrompt() {
   // Only a keyboard that comes and goes leads here; the start walks the
   // prompts on its own, one label at a time.
-  const bool askPlayer1 = state_.Player1Lost;
-  const bool askPlayer2 = !askPlayer1 && state_.AskPlayer2 && (state_.Player2Lost || state_.Player2Keyboard == 0);
-  const bool playing = !askPlayer1 && !askPlayer2;
+  const std::size_t asked = AskedFor();
+  const bool askPlayer1 = asked == 0;
+  const bool askAnother = asked > 0 && asked < state_.Players;
+  const bool playing = asked == state_.Players;
   const struct {
     PromptLabel Label;
     bool Shown;
-  } labels[] = {{PromptLabel::text1a, askPlayer1}, {PromptLabel::text1b, askPlayer1}, {PromptLabel::text2a, askPlayer2},
-                {PromptLabel::text2b, askPlayer2}, {PromptLabel::text3, playing}};
+  } labels[] = {{PromptLabel::text1a, askPlayer1}, {PromptLabel::text1b, askPlayer1}, {PromptLabel::text2a, askAnother},
+                {PromptLabel::text2b, askAnother}, {PromptLabel::text3, playing}};
   for (const auto& label : labels)
     if (!label.Shown) labels_.HideLabel(label.Label);
   for (const auto& label : labels)
     if (label.Shown) labels_.ShowLabel(label.Label);
+}
+
+std::size_t Router::PlayerOf(uint32_t keyboard) const {
+  for (std::size_t i = 0; i < state_.Players; ++i) {
+    const Seat& seat = state_.Seats[i];
+    if (seat.Keyboard != 0 && seat.Keyboard == keyboard && !seat.Lost) return i;
+  }
+  // Without asking the others, every other keyboard is player 2's.
+  return state_.AskPlayer2 ? state_.Players : IndexOf(Player::Two);
 }
 
 bool Router::Route(const KeyEvent& event) {
@@ -115,40 +141,34 @@ bool Router::Route(const KeyEvent& event) {
   // A release that names no keyboard would store "not assigned" and move
   // the prompt on regardless; such an event assigns nothing. The claim is
   // the release, so that the key goes up before its keyboard counts.
+  Seat* const end = state_.Seats + state_.Players;
   if (event.VirtualKey == VK_RETURN_CODE && event.Released && event.Keyboard != 0) {
-    if (state_.Player1Keyboard == 0) {
-      AssignPlayer1(event.Keyboard);
+    if (state_.Seats[0].Keyboard == 0) {
+      Assign(Player::One, event.Keyboard);
       return false;
     }
     // A player whose keyboard went away is asked first.
     if (Reclaim(event)) return false;
-    if (state_.Player2Keyboard == 0 && state_.AskPlayer2) {
-      AssignPlayer2(event.Keyboard);
+    Seat* const empty = std::find_if(state_.Seats + 1, end, [](const Seat& seat) { return seat.Keyboard == 0; });
+    if (state_.AskPlayer2 && empty != end) {
+      // A keyboard that holds a place already claims no other.
+      if (state_.OnePlacePerKeyboard && PlayingOn(event.Keyboard).Any()) return false;
+      Assign(PlayerAt(static_cast<std::size_t>(empty - state_.Seats)), event.Keyboard);
       return false;
     }
   }
 
-  if (state_.Player1Keyboard == 0) return false;
-  if (state_.AskPlayer2 && state_.Player2Keyboard == 0) return false;
-
-  Player player;
-  const PlayerKeyMap* table;
-  const PlayerPadMap* padTable;
-  if (event.Keyboard == state_.Player1Keyboard && !state_.Player1Lost) {
-    player = Player::One;
-    table = &player1_;
-    padTable = &padTables_.Pad1;
-  } else if (!state_.AskPlayer2 || (event.Keyboard == state_.Player2Keyboard && !state_.Player2Lost)) {
-    player = Player::Two;
-    table = &player2_;
-    padTable = &padTables_.Pad2;
-  } else {
+  // Until every player asked for has a keyboard, nothing is routed.
+  if (state_.Seats[0].Keyboard == 0) return false;
+  if (state_.AskPlayer2 && std::any_of(state_.Seats + 1, end, [](const Seat& seat) { return seat.Keyboard == 0; }))
     return false;
-  }
-  const uint16_t target = LookupMappedKey(*table, event.VirtualKey);
-  if (target != 0) sink_.SendTarget(event, player, target);
+
+  const std::size_t player = PlayerOf(event.Keyboard);
+  if (player >= state_.Players) return false;
+  const uint16_t target = LookupMappedKey(tables_[player], event.VirtualKey);
+  if (target != 0) sink_.SendTarget(event, PlayerAt(player), target);
   if (pads_ == nullptr) return target != 0;
-  const PadControl control = LookupPadControl(*padTable, event.VirtualKey);
-  if (control != PadControl::None) pads_->SendPadControl(event, player, control);
+  const PadControl control = LookupPadControl(padTables_.Pads[player], event.VirtualKey);
+  if (control != PadControl::None) pads_->SendPadControl(event, PlayerAt(player), control);
   return target != 0 || control != PadControl::None;
 }

@@ -12,8 +12,9 @@
 // The heart of the program, the same on every platform: walks the players
 // through the prompts, gives each a keyboard when they press RETURN on it,
 // and from then on sends, for every key of a player's keyboard, what that
-// player's table names. It owns the routing state and both tables; the front
-// end hands it key events and carries out what it sends.
+// player's table names. It owns the routing state and every table; the front
+// end hands it key events and carries out what it sends. The players are one
+// list: the same path serves each.
 class Router {
  public:
   // `pads` is where the pad tables' controls go; the Windows program has
@@ -40,39 +41,35 @@ class Router {
   // keyboard back from the system passes every other key on as typed.
   bool Route(const KeyEvent& event);
 
-  // Which players a change of keyboards concerned.
-  struct Players {
-    bool One = false;
-    bool Two = false;
-    bool Any() const { return One || Two; }
-  };
-
   // The players who play on `keyboard` now.
-  Players PlayingOn(uint32_t keyboard) const;
+  PlayerSet PlayingOn(uint32_t keyboard) const;
   // The players whose keyboard `keyboard` was until it went away.
-  Players AwaitingBack(uint32_t keyboard) const;
+  PlayerSet AwaitingBack(uint32_t keyboard) const;
 
   // Keyboard `keyboard` went away: what it held is let go, and a player
-  // whose keyboard it was is asked for one again, while the other plays on.
-  Players KeyboardGone(uint32_t keyboard);
+  // whose keyboard it was is asked for one again, while the others play on.
+  PlayerSet KeyboardGone(uint32_t keyboard);
   // A keyboard that went away is back under its old id: its players have it
   // again.
-  Players KeyboardBack(uint32_t keyboard);
+  PlayerSet KeyboardBack(uint32_t keyboard);
 
   const RoutingState& State() const { return state_; }
 
  private:
-  void AssignPlayer1(uint32_t keyboard);
-  void AssignPlayer2(uint32_t keyboard);
+  void Assign(Player player, uint32_t keyboard);
   bool Reclaim(const KeyEvent& event);
   void ReleaseKeysOf(uint32_t keyboard);
+  // The first player to ask for a keyboard now: one whose keyboard went
+  // away, or one not yet asked while the others are. Players() when none.
+  std::size_t AskedFor() const;
   void ShowPrompt();
+  // The player whose keys `keyboard` types, or Players() for none.
+  std::size_t PlayerOf(uint32_t keyboard) const;
 
   PromptLabels& labels_;
   KeySink& sink_;
   PadSink* pads_;
   RoutingState state_;
-  PlayerKeyMap player1_;
-  PlayerKeyMap player2_;
+  PlayerKeyMap tables_[MaxPlayers];
   PadTables padTables_;
 };

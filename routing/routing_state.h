@@ -2,15 +2,28 @@
 
 #include <cstdint>
 
-// Which keyboard belongs to which player, and the two switches that decide
-// how events are taken.
+#include "player.h"
+
+// A player's place: the keyboard they claimed by RETURN, and whether it went
+// away. A player whose keyboard went away is asked for one again and has it
+// back when it returns, or by RETURN on a keyboard no player has.
+struct Seat {
+  uint32_t Keyboard = 0;  // 0 = not assigned
+  bool Lost = false;
+};
+
+// Which keyboard belongs to which player, and the switches that decide how
+// events are taken.
 struct RoutingState {
-  uint32_t Player1Keyboard = 0;  // 0 = not assigned
-  uint32_t Player2Keyboard = 0;  // 0 = not assigned
-  bool AskPlayer2 = false;       // player 2 is asked for a keyboard of their own
-  bool InputArmed = false;       // the prompt for player 1 is on screen
-  // The player's keyboard went away: the player is asked for one again and
-  // has it back when it returns, or by RETURN on a keyboard no player has.
-  bool Player1Lost = false;
-  bool Player2Lost = false;
+  Seat Seats[MaxPlayers];  // Seats[0] is player 1's
+  uint8_t Players = 2;     // how many play; the seats beyond stay empty
+  // Every player is asked for a keyboard of their own. Without it player 1
+  // alone is, and every other keyboard is player 2's.
+  bool AskPlayer2 = false;
+  // A keyboard holds one player's place only. Without it RETURN on player
+  // 1's keyboard while player 2 is asked for makes it player 2's too.
+  bool OnePlacePerKeyboard = false;
+  bool InputArmed = false;  // the prompt for player 1 is on screen
+
+  uint32_t KeyboardOf(Player player) const { return Seats[IndexOf(player)].Keyboard; }
 };

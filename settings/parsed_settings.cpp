@@ -30,8 +30,8 @@ ParsedSettings::ParsedSettings(std::string fileBytes)
       Pad1Entries(ReadPadEntries(Ini, true)),
       Pad2Entries(ReadPadEntries(Ini, false)) {
   Routing.AskPlayer2 = AskPlayer2;
-  FillKeyMap(Player1Entries, Routing.Player1);
-  FillKeyMap(Player2Entries, Routing.Player2);
-  FillPadMap(Pad1Entries, Pads.Pad1);
-  FillPadMap(Pad2Entries, Pads.Pad2);
+  FillKeyMap(Player1Entries, Routing.Table(Player::One));
+  FillKeyMap(Player2Entries, Routing.Table(Player::Two));
+  FillPadMap(Pad1Entries, Pads.Pad(Player::One));
+  FillPadMap(Pad2Entries, Pads.Pad(Player::Two));
 }

@@ -117,7 +117,7 @@ TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
   ASSERT_FALSE(Layout.Player2.empty());
   for (const bool isPlayer1 : {true, false}) {
     const std::vector<CommentedEntry>& entries = isPlayer1 ? Layout.Player1 : Layout.Player2;
-    const PlayerKeyMap& table = isPlayer1 ? Settings.Player1 : Settings.Player2;
+    const PlayerKeyMap& table = isPlayer1 ? Settings.Table(Player::One) : Settings.Table(Player::Two);
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       SCOPED_TRACE((isPlayer1 ? "player 1 slot " : "player 2 slot ") + std::to_string(slot));
       if (slot >= entries.size()) {
@@ -140,7 +140,7 @@ TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
 TEST_F(SampleSettings, GivesTheGameDistinctKeysForEachPlayer) {
   std::set<uint16_t> typed, sent;
   for (const bool isPlayer1 : {true, false}) {
-    const PlayerKeyMap& table = isPlayer1 ? Settings.Player1 : Settings.Player2;
+    const PlayerKeyMap& table = isPlayer1 ? Settings.Table(Player::One) : Settings.Table(Player::Two);
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       if (table.Source[slot] == 0) continue;
       typed.insert(table.Source[slot]);

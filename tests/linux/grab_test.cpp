@@ -72,13 +72,13 @@ TEST(GrabTiming, EventsBeforeTheTakingAreTheSystemsAndAPressAmongThemGivesItBack
 
 TEST(GrabTiming, ClaimedKeyboardsAreThePlayersOwn) {
   RoutingState state;
-  state.Player1Keyboard = 5;
+  state.Seats[0].Keyboard = 5;
   EXPECT_TRUE(IsClaimed(state, 5));
   EXPECT_FALSE(IsClaimed(state, 6)) << "without askplayer2, player 2's keyboards are claimed by no RETURN";
   EXPECT_FALSE(IsClaimed(state, 0));
   state.AskPlayer2 = true;
   EXPECT_FALSE(IsClaimed(state, 6));
-  state.Player2Keyboard = 6;
+  state.Seats[1].Keyboard = 6;
   EXPECT_TRUE(IsClaimed(state, 6));
   EXPECT_FALSE(IsClaimed(state, 7));
   EXPECT_FALSE(IsClaimed(RoutingState{}, 0));

@@ -39,9 +39,9 @@ struct KeyPath {
     RoutingSettings settings;
     settings.AskPlayer2 = askPlayer2;
     for (std::size_t i = 0; i < player1.size(); ++i)
-      WriteKeyMapSlot(settings.Player1, i, player1[i].first, player1[i].second);
+      WriteKeyMapSlot(settings.Table(Player::One), i, player1[i].first, player1[i].second);
     for (std::size_t i = 0; i < player2.size(); ++i)
-      WriteKeyMapSlot(settings.Player2, i, player2[i].first, player2[i].second);
+      WriteKeyMapSlot(settings.Table(Player::Two), i, player2[i].first, player2[i].second);
     router.Use(settings);
     router.ShowStart();
   }

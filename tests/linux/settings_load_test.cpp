@@ -35,10 +35,10 @@ TEST_F(LinuxSettingsLoad, OneReadingHoldsEverySettingAndTable) {
   EXPECT_TRUE(Settings.AskPlayer2);
   EXPECT_TRUE(Settings.Routing.AskPlayer2);
   EXPECT_TRUE(Settings.Grab);
-  EXPECT_EQ(LookupMappedKey(Settings.Routing.Player1, 65), 66);
-  EXPECT_EQ(LookupMappedKey(Settings.Routing.Player2, 67), 68);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad1, 87), PadControl::A);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad2, 38), PadControl::B);
+  EXPECT_EQ(LookupMappedKey(Settings.Routing.Table(Player::One), 65), 66);
+  EXPECT_EQ(LookupMappedKey(Settings.Routing.Table(Player::Two), 67), 68);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 87), PadControl::A);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::Two), 38), PadControl::B);
 }
 
 // The Windows program reads no pad table: a text there that the Linux
@@ -51,31 +51,31 @@ TEST_F(LinuxSettingsLoad, OnlyTheProgramThatReadsPadsIsEndedByThem) {
   MemorySettingsFile file(text);
   const ParsedSettings read = LoadSettings(file, windows);
   EXPECT_TRUE(windows.Calls.empty());
-  EXPECT_EQ(LookupMappedKey(read.Routing.Player1, 65), 66);
+  EXPECT_EQ(LookupMappedKey(read.Routing.Table(Player::One), 65), 66);
 }
 
 TEST_F(LinuxSettingsLoad, ReadsBothPadTablesSlotBySlot) {
   Load("[pad2]\n0x26=ls-up\n40 = DPAD-DOWN\n[pad1]\n87=ls-up\n65=ls-left\n32=a\n0x10=lt\n");
   EXPECT_TRUE(Report.Calls.empty());
-  const PlayerPadMap& p1 = Settings.Pads.Pad1;
+  const PlayerPadMap& p1 = Settings.Pads.Pad(Player::One);
   EXPECT_EQ(p1.Source[0], 87);
   EXPECT_EQ(p1.Control[0], PadControl::LeftStickUp);
   EXPECT_EQ(p1.Source[3], 0x10);
   EXPECT_EQ(p1.Control[3], PadControl::LeftTrigger);
   EXPECT_EQ(LookupPadControl(p1, 32), PadControl::A);
   EXPECT_EQ(LookupPadControl(p1, 0x26), PadControl::None);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad2, 0x26), PadControl::LeftStickUp);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad2, 40), PadControl::DpadDown);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::Two), 0x26), PadControl::LeftStickUp);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::Two), 40), PadControl::DpadDown);
   EXPECT_TRUE(HasPadControls(p1));
 }
 
 TEST_F(LinuxSettingsLoad, NoSectionsNoPads) {
   Load("[player1]\n87=38\n");
-  EXPECT_FALSE(HasPadControls(Settings.Pads.Pad1));
-  EXPECT_FALSE(HasPadControls(Settings.Pads.Pad2));
+  EXPECT_FALSE(HasPadControls(Settings.Pads.Pad(Player::One)));
+  EXPECT_FALSE(HasPadControls(Settings.Pads.Pad(Player::Two)));
   EXPECT_FALSE(Settings.Grab);
   MemorySettingsFile none;
-  EXPECT_FALSE(HasPadControls(LoadSettings(none, Report, LinuxSettingsProgram()).Pads.Pad1));
+  EXPECT_FALSE(HasPadControls(LoadSettings(none, Report, LinuxSettingsProgram()).Pads.Pad(Player::One)));
   EXPECT_TRUE(Report.Calls.empty());
 }
 
@@ -95,8 +95,8 @@ TEST_F(LinuxSettingsLoad, RefusedKeysAndNamesAreReportedWithTheirPlace) {
   EXPECT_EQ(Report.Refused[3].Line, 7);
   EXPECT_EQ(Report.Refused[4].Line, 8);
   // A refused entry works nothing; the good one after it still does.
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad1, 87), PadControl::None);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad1, 65), PadControl::A);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 87), PadControl::None);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 65), PadControl::A);
 }
 
 TEST_F(LinuxSettingsLoad, OnlyTheFirst32EntriesAreRead) {
@@ -105,13 +105,13 @@ TEST_F(LinuxSettingsLoad, OnlyTheFirst32EntriesAreRead) {
   text += "x=jump\n";
   Load(text);
   EXPECT_TRUE(Report.Calls.empty());
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad1, 32), PadControl::A);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad1, 33), PadControl::None);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 32), PadControl::A);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 33), PadControl::None);
 }
 
 TEST_F(LinuxSettingsLoad, FirstSlotOfARepeatedKeyWins) {
   Load("[pad1]\n87=a\n0x57=b\n");
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad1, 87), PadControl::A);
+  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 87), PadControl::A);
 }
 
 TEST_F(LinuxSettingsLoad, GrabIsOnOnlyForOne) {

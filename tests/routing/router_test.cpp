@@ -140,8 +140,8 @@ RoutingSettings EveryKeyMapped(bool askPlayer2) {
   const uint16_t keys[] = {'A', 'B', 'Q', 'W', 'S', VK_RETURN_CODE, 16, 17, 0x1241};
   std::size_t slot = 0;
   for (const uint16_t key : keys) {
-    WriteKeyMapSlot(settings.Player1, slot, key, RecordingSink::TargetFor(key, Player::One));
-    WriteKeyMapSlot(settings.Player2, slot, key, RecordingSink::TargetFor(key, Player::Two));
+    WriteKeyMapSlot(settings.Table(Player::One), slot, key, RecordingSink::TargetFor(key, Player::One));
+    WriteKeyMapSlot(settings.Table(Player::Two), slot, key, RecordingSink::TargetFor(key, Player::Two));
     ++slot;
   }
   return settings;
@@ -169,8 +169,8 @@ TEST_P(RouterTest, AssignsRoutesAndMovesThePrompt) {
   }
 
   const RoutingState& state = router.State();
-  EXPECT_EQ(state.Player1Keyboard, s.Player1);
-  EXPECT_EQ(state.Player2Keyboard, s.Player2);
+  EXPECT_EQ(state.KeyboardOf(Player::One), s.Player1);
+  EXPECT_EQ(state.KeyboardOf(Player::Two), s.Player2);
   EXPECT_EQ(state.AskPlayer2, s.AskPlayer2);
   EXPECT_EQ(state.InputArmed, s.Armed);
   EXPECT_EQ(labels.Calls, s.Labels);
@@ -190,9 +190,9 @@ TEST(Router, SendsOnlyWhatTheTableMaps) {
   RecordingSink sink;
   Router router(labels, sink);
   RoutingSettings settings;
-  WriteKeyMapSlot(settings.Player1, 0, 'A', 0);
-  WriteKeyMapSlot(settings.Player1, 1, 'A', 'C');
-  WriteKeyMapSlot(settings.Player1, 2, 'B', 'D');
+  WriteKeyMapSlot(settings.Table(Player::One), 0, 'A', 0);
+  WriteKeyMapSlot(settings.Table(Player::One), 1, 'A', 'C');
+  WriteKeyMapSlot(settings.Table(Player::One), 2, 'B', 'D');
   router.Use(settings);
   router.Arm();
   for (const KeyEvent& event : {ReturnUp(KbdA), Down(KbdA, 'A'), Up(KbdA, 'A'), Down(KbdA, 'Z'), Down(KbdA, 'B')})
@@ -214,7 +214,7 @@ TEST(Router, StartAndArmingMoveThePrompt) {
   router.Route(ReturnUp(KbdA));
   router.Arm();
   EXPECT_TRUE(router.State().InputArmed);
-  EXPECT_EQ(router.State().Player1Keyboard, KbdA);
+  EXPECT_EQ(router.State().KeyboardOf(Player::One), KbdA);
   EXPECT_EQ(labels.Calls,
             (std::vector<LabelCall>{Show(PromptLabel::text0), Hide(PromptLabel::text0), Show(PromptLabel::text1a),
                                     Show(PromptLabel::text1b), Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
@@ -306,10 +306,10 @@ TEST_P(KeyboardsThatComeBack, GiveTheirPlayerBackOrLetAnotherClaimIt) {
     }
   }
   const RoutingState& state = router.State();
-  EXPECT_EQ(state.Player1Keyboard, s.Player1);
-  EXPECT_EQ(state.Player2Keyboard, s.Player2);
-  EXPECT_EQ(state.Player1Lost, s.Player1Lost);
-  EXPECT_EQ(state.Player2Lost, s.Player2Lost);
+  EXPECT_EQ(state.KeyboardOf(Player::One), s.Player1);
+  EXPECT_EQ(state.KeyboardOf(Player::Two), s.Player2);
+  EXPECT_EQ(state.Seats[0].Lost, s.Player1Lost);
+  EXPECT_EQ(state.Seats[1].Lost, s.Player2Lost);
   EXPECT_EQ(labels.Calls, s.Labels);
   EXPECT_EQ(sink.Calls, s.Sends);
   EXPECT_EQ(sink.Released, s.Released);
@@ -326,12 +326,12 @@ TEST(Router, TellsWhichPlayersAKeyboardConcerned) {
   router.Arm();
   router.Route(ReturnUp(KbdA));
   router.Route(ReturnUp(KbdA));
-  const Router::Players gone = router.KeyboardGone(KbdA);
-  EXPECT_TRUE(gone.One && gone.Two);
+  const PlayerSet gone = router.KeyboardGone(KbdA);
+  EXPECT_TRUE(gone.Has(Player::One) && gone.Has(Player::Two));
   EXPECT_FALSE(router.KeyboardGone(KbdA).Any());
   EXPECT_FALSE(router.KeyboardBack(KbdB).Any());
-  const Router::Players back = router.KeyboardBack(KbdA);
-  EXPECT_TRUE(back.One && back.Two);
+  const PlayerSet back = router.KeyboardBack(KbdA);
+  EXPECT_TRUE(back.Has(Player::One) && back.Has(Player::Two));
   EXPECT_FALSE(router.KeyboardGone(KbdC).Any());
 }
 

@@ -48,7 +48,7 @@ class LoadSettingsTest : public ::testing::Test {
   }
   void Load(const std::string& contents) { Load(MemorySettingsFile(contents)); }
 
-  std::vector<Slot> SlotsOf(bool isPlayer1) const { return ::SlotsOf(isPlayer1 ? Settings.Player1 : Settings.Player2); }
+  std::vector<Slot> SlotsOf(bool isPlayer1) const { return ::SlotsOf(isPlayer1 ? Settings.Table(Player::One) : Settings.Table(Player::Two)); }
 
   RoutingSettings Settings;
   RecordingReport Report;
@@ -129,7 +129,7 @@ std::string Section(const std::string& name, int entries, int firstKey) {
 
 TEST_F(LoadSettingsTest, ExactlyThirtyTwoEntriesFillEverySlot) {
   Load(Section("player1", 32, 1));
-  const PlayerKeyMap& map = Settings.Player1;
+  const PlayerKeyMap& map = Settings.Table(Player::One);
   for (std::size_t i = 0; i < KeyMapSlots; ++i) {
     EXPECT_EQ(map.Source[i], i + 1);
     EXPECT_EQ(map.Target[i], 1000 + i);
@@ -139,16 +139,16 @@ TEST_F(LoadSettingsTest, ExactlyThirtyTwoEntriesFillEverySlot) {
 TEST_F(LoadSettingsTest, EntriesBeyondTheThirtySecondAreIgnoredUnread) {
   // The 33rd entry would be refused; it is never parsed.
   Load(Section("player1", 32, 1) + "bad=worse\n" + Section("player2", 40, 100));
-  EXPECT_EQ(Settings.Player1.Source[31], 32);
-  EXPECT_EQ(LookupMappedKey(Settings.Player2, 131), 1031);
-  EXPECT_EQ(LookupMappedKey(Settings.Player2, 132), 0);  // the 33rd entry of player 2
+  EXPECT_EQ(Settings.Table(Player::One).Source[31], 32);
+  EXPECT_EQ(LookupMappedKey(Settings.Table(Player::Two), 131), 1031);
+  EXPECT_EQ(LookupMappedKey(Settings.Table(Player::Two), 132), 0);  // the 33rd entry of player 2
   EXPECT_TRUE(Report.Calls.empty());
 }
 
 TEST_F(LoadSettingsTest, DifferentTextsForOneCodeFillTwoSlotsAndTheFirstWins) {
   Load("[player1]\n65=66\n0x41=67\n");
   EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {65, 67}}));
-  EXPECT_EQ(LookupMappedKey(Settings.Player1, 65), 66);
+  EXPECT_EQ(LookupMappedKey(Settings.Table(Player::One), 65), 66);
 }
 
 TEST_F(LoadSettingsTest, TargetIsCutAfterSixteenCharactersSourceIsReadWhole) {

@@ -44,7 +44,7 @@ ProgramReading ReadAsTheProgram(const std::string& bytes) {
   ProgramReading reading;
   reading.AskPlayer2 = settings.AskPlayer2;
   for (const bool isPlayer1 : {true, false}) {
-    const PlayerKeyMap& map = isPlayer1 ? settings.Player1 : settings.Player2;
+    const PlayerKeyMap& map = isPlayer1 ? settings.Table(Player::One) : settings.Table(Player::Two);
     for (std::size_t i = 0; i < KeyMapSlots; ++i) {
       (isPlayer1 ? reading.Player1 : reading.Player2).push_back({map.Source[i], map.Target[i]});
     }

@@ -69,9 +69,11 @@ class RecordingSink final : public KeySink {
   void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override {
     Calls.push_back({typed.VirtualKey, player == Player::One, typed.Pressed, typed.Side});
     Targets.push_back(target);
+    Players.push_back(player);
   }
   void ReleaseKeysOf(uint32_t keyboard) override { Released.push_back(keyboard); }
   std::vector<SendCall> Calls;
   std::vector<uint16_t> Targets;
+  std::vector<Player> Players;     // whose table each went through
   std::vector<uint32_t> Released;  // keyboards whose keys were let go
 };

@@ -136,10 +136,10 @@ TEST(InjectedKeySinkRouted, KeysWithoutATargetInjectNothing) {
     SCOPED_TRACE(c.Name);
     RoutingSettings settings;
     if (c.Source != 0) {
-      ASSERT_TRUE(WriteKeyMapSlot(settings.Player1, 0, c.Source, c.Target));
+      ASSERT_TRUE(WriteKeyMapSlot(settings.Table(Player::One), 0, c.Source, c.Target));
     }
     RoutedThroughTheSink routed(settings);
-    ASSERT_EQ(routed.router.State().Player1Keyboard, 7u);
+    ASSERT_EQ(routed.router.State().KeyboardOf(Player::One), 7u);
     routed.router.Route(Typed(c.Key, c.KeyDown, KeySide::Left, 7));
     EXPECT_TRUE(routed.output.Calls.empty());
   }
@@ -148,10 +148,10 @@ TEST(InjectedKeySinkRouted, KeysWithoutATargetInjectNothing) {
 TEST(InjectedKeySinkRouted, EachPlayerSendsFromOwnTable) {
   RoutingSettings settings;
   settings.AskPlayer2 = true;
-  WriteKeyMapSlot(settings.Player1, 0, 'A', 'P');
-  WriteKeyMapSlot(settings.Player2, 0, 'A', 'Q');
+  WriteKeyMapSlot(settings.Table(Player::One), 0, 'A', 'P');
+  WriteKeyMapSlot(settings.Table(Player::Two), 0, 'A', 'Q');
   RoutedThroughTheSink routed(settings);
-  ASSERT_EQ(routed.router.State().Player2Keyboard, 8u);
+  ASSERT_EQ(routed.router.State().KeyboardOf(Player::Two), 8u);
   routed.router.Route(Typed('A', true, KeySide::Left, 7));
   routed.router.Route(Typed('A', true, KeySide::Left, 8));
   EXPECT_EQ(routed.output.Calls, Then(Event('P', 0), Event('Q', 0)));

@@ -394,12 +394,12 @@ TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
   const RAWINPUT returnReleased = QueuedRawInput::Keyboard(keyboard, VK_RETURN, true);
   rawInput_.Queue = {{returnReleased, static_cast<UINT>(-1)}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
-  EXPECT_EQ(window_->State().Player1Keyboard, 0u);
+  EXPECT_EQ(window_->State().KeyboardOf(Player::One), 0u);
   EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
 
   rawInput_.Queue = {{returnReleased, 32}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
-  EXPECT_EQ(window_->State().Player1Keyboard, 0x77u);
+  EXPECT_EQ(window_->State().KeyboardOf(Player::One), 0x77u);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
 
   ASSERT_EQ(rawInput_.Calls.size(), 2u);
@@ -422,7 +422,7 @@ TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
                      {QueuedRawInput::Keyboard(keyboard, 'A', false), 32},
                      {QueuedRawInput::Keyboard(keyboard, 'A', true), 32}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 1);
-  ASSERT_EQ(window_->State().Player1Keyboard, 0x77u);
+  ASSERT_EQ(window_->State().KeyboardOf(Player::One), 0x77u);
 
   std::atomic<bool> done{false};
   std::string boxText;
@@ -465,7 +465,7 @@ TEST_F(MainWindowTest, RoutesRawKeyboardInputAndDropsItsOwnInjections) {
   ::keybd_event(VK_RETURN, 0, 0, 0);
   ::keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
   ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text3); }));
-  EXPECT_NE(window_->State().Player1Keyboard, 0u);
+  EXPECT_NE(window_->State().KeyboardOf(Player::One), 0u);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
   EXPECT_TRUE(output_.Calls.empty());
 

@@ -1,0 +1,120 @@
+// More than two players: each claims a keyboard of their own in turn, a
+// keyboard holds one place only, and each player's keys go through that
+// player's table alone.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "router.h"
+#include "routing_recorders.h"
+
+namespace {
+
+KeyEvent Down(uint32_t keyboard, uint16_t vk) { return {keyboard, vk, true, false, KeySide::Left, 0}; }
+KeyEvent ReturnUp(uint32_t keyboard) { return {keyboard, VK_RETURN_CODE, false, true, KeySide::Left, 0}; }
+
+// The keyboards, by player: 0x101 is player 1's, 0x108 player 8's.
+uint32_t KeyboardOf(std::size_t player) { return 0x101 + static_cast<uint32_t>(player); }
+
+// Every player's W sends a target that names the player.
+RoutingSettings Players(std::size_t count) {
+  RoutingSettings settings;
+  settings.AskPlayer2 = true;
+  settings.OnePlacePerKeyboard = true;
+  settings.Players = static_cast<uint8_t>(count);
+  for (std::size_t i = 0; i < MaxPlayers; ++i)
+    WriteKeyMapSlot(settings.Tables[i], 0, 'W', static_cast<uint16_t>(0x61 + i));
+  return settings;
+}
+
+const std::vector<LabelCall> AskNext = {Hide(PromptLabel::text2a), Hide(PromptLabel::text2b),
+                                        Show(PromptLabel::text2a), Show(PromptLabel::text2b)};
+
+TEST(RouterPlayers, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHasAKeyboard) {
+  for (const std::size_t count : {3, 4, 8}) {
+    SCOPED_TRACE(std::to_string(count) + " players");
+    RecordingLabels labels;
+    RecordingSink sink;
+    Router router(labels, sink);
+    router.Use(Players(count));
+    router.Arm();
+    labels.Calls.clear();
+    std::vector<LabelCall> expected = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b), Show(PromptLabel::text2a),
+                                       Show(PromptLabel::text2b)};
+    for (std::size_t player = 0; player < count; ++player) {
+      router.Route(Down(KeyboardOf(0), 'W'));
+      EXPECT_EQ(sink.Targets, std::vector<uint16_t>{}) << "routed before player " << player + 1 << " had a keyboard";
+      router.Route(ReturnUp(KeyboardOf(player)));
+      EXPECT_EQ(router.State().KeyboardOf(PlayerAt(player)), KeyboardOf(player));
+    }
+    for (std::size_t player = 2; player < count; ++player)
+      expected.insert(expected.end(), AskNext.begin(), AskNext.end());
+    expected.insert(expected.end(), {Hide(PromptLabel::text2a), Hide(PromptLabel::text2b), Show(PromptLabel::text3)});
+    EXPECT_EQ(labels.Calls, expected);
+
+    for (std::size_t player = count; player-- > 0;) router.Route(Down(KeyboardOf(player), 'W'));
+    std::vector<uint16_t> targets;
+    std::vector<Player> players;
+    for (std::size_t player = count; player-- > 0;) {
+      targets.push_back(static_cast<uint16_t>(0x61 + player));
+      players.push_back(PlayerAt(player));
+    }
+    EXPECT_EQ(sink.Targets, targets);
+    EXPECT_EQ(sink.Players, players);
+    sink.Targets.clear();
+    router.Route(Down(KeyboardOf(count), 'W'));
+    EXPECT_EQ(sink.Targets, std::vector<uint16_t>{}) << "a keyboard no player claimed sent something";
+  }
+}
+
+TEST(RouterPlayers, AKeyboardHoldsOnePlaceOnly) {
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router(labels, sink);
+  router.Use(Players(3));
+  router.Arm();
+  router.Route(ReturnUp(KeyboardOf(0)));
+  router.Route(ReturnUp(KeyboardOf(0)));  // player 1's again: player 2 is still asked for
+  router.Route(ReturnUp(KeyboardOf(1)));
+  router.Route(ReturnUp(KeyboardOf(1)));
+  EXPECT_EQ(router.State().KeyboardOf(Player::Two), KeyboardOf(1));
+  EXPECT_EQ(router.State().KeyboardOf(Player::Three), 0u);
+  router.Route(ReturnUp(KeyboardOf(2)));
+  EXPECT_EQ(router.State().KeyboardOf(Player::Three), KeyboardOf(2));
+}
+
+// Players 2 and 3 of four lose their keyboards: RETURN on keyboards no
+// player holds gives them places again, the lowest-numbered first, while
+// the others play on; one that comes back is its player's at once.
+TEST(RouterPlayers, GonePlayersGetKeyboardsBackLowestFirst) {
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router(labels, sink);
+  router.Use(Players(4));
+  router.Arm();
+  for (std::size_t player = 0; player < 4; ++player) router.Route(ReturnUp(KeyboardOf(player)));
+  labels.Calls.clear();
+
+  PlayerSet gone = router.KeyboardGone(KeyboardOf(2));
+  EXPECT_TRUE(gone.Has(Player::Three));
+  router.KeyboardGone(KeyboardOf(1));
+  EXPECT_EQ(labels.Calls, (std::vector<LabelCall>{Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
+                                                  Hide(PromptLabel::text3), Show(PromptLabel::text2a),
+                                                  Show(PromptLabel::text2b), Hide(PromptLabel::text1a),
+                                                  Hide(PromptLabel::text1b), Hide(PromptLabel::text3),
+                                                  Show(PromptLabel::text2a), Show(PromptLabel::text2b)}));
+  router.Route(Down(KeyboardOf(3), 'W'));
+  EXPECT_EQ(sink.Targets, (std::vector<uint16_t>{0x64})) << "player 4 plays on";
+
+  router.Route(ReturnUp(0x201));
+  EXPECT_EQ(router.State().KeyboardOf(Player::Two), 0x201u);
+  EXPECT_EQ(router.AwaitingBack(KeyboardOf(2)).Has(Player::Three), true);
+  const PlayerSet back = router.KeyboardBack(KeyboardOf(2));
+  EXPECT_TRUE(back.Has(Player::Three));
+  router.Route(Down(KeyboardOf(2), 'W'));
+  router.Route(Down(0x201, 'W'));
+  EXPECT_EQ(sink.Targets, (std::vector<uint16_t>{0x64, 0x63, 0x62}));
+  EXPECT_EQ(labels.Calls.back(), Show(PromptLabel::text3));
+}
+
+}  // namespace
