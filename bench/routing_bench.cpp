@@ -23,6 +23,7 @@ class NullLabels final : public PromptLabels {
  public:
   void ShowLabel(PromptLabel) override {}
   void HideLabel(PromptLabel) override {}
+  void AskFor(Player) override {}
 };
 
 constexpr uint32_t Player1Device = 0x1001;

@@ -1,5 +1,7 @@
 #include "terminal_prompt.h"
 
+#include <string>
+
 const char* PromptTextOf(PromptLabel label) {
   switch (label) {
     case PromptLabel::text0: return "init";
@@ -15,7 +17,13 @@ const char* PromptTextOf(PromptLabel label) {
 void TerminalPrompt::ShowLabel(PromptLabel label) {
   if ((shown_ & Bit(label)) != 0) return;
   shown_ = static_cast<uint8_t>(shown_ | Bit(label));
+  if (label == PromptLabel::text2b && asked_ != Player::Two) {
+    sink_.WriteLine("on the Keyboard that belongs to Player " + std::to_string(NumberOf(asked_)));
+    return;
+  }
   sink_.WriteLine(PromptTextOf(label));
 }
 
 void TerminalPrompt::HideLabel(PromptLabel label) { shown_ = static_cast<uint8_t>(shown_ & ~Bit(label)); }
+
+void TerminalPrompt::AskFor(Player player) { asked_ = player; }

@@ -14,12 +14,14 @@ class TerminalPrompt final : public PromptLabels {
   explicit TerminalPrompt(LineSink& sink) : sink_(sink) {}
   void ShowLabel(PromptLabel label) override;
   void HideLabel(PromptLabel label) override;
+  void AskFor(Player player) override;
 
  private:
   static uint8_t Bit(PromptLabel label) { return static_cast<uint8_t>(1u << static_cast<unsigned>(label)); }
 
   LineSink& sink_;
   uint8_t shown_ = 0;
+  Player asked_ = Player::Two;
 };
 
 // The text of a label, as the window shows it; empty for none.

@@ -33,9 +33,10 @@ void Router::Assign(Player player, uint32_t keyboard) {
     labels_.HideLabel(PromptLabel::text2b);
   }
   const Seat* const end = state_.Seats + state_.Players;
-  const bool anotherToAsk = state_.AskPlayer2 && std::any_of(static_cast<const Seat*>(state_.Seats + 1), end,
-                                                             [](const Seat& seat) { return seat.Keyboard == 0; });
-  if (anotherToAsk) {
+  const Seat* const next = std::find_if(static_cast<const Seat*>(state_.Seats + 1), end,
+                                        [](const Seat& seat) { return seat.Keyboard == 0; });
+  if (state_.AskPlayer2 && next != end) {
+    Ask(PlayerAt(static_cast<std::size_t>(next - state_.Seats)));
     labels_.ShowLabel(PromptLabel::text2a);
     labels_.ShowLabel(PromptLabel::text2b);
   } else {
@@ -122,8 +123,21 @@ void Router::ShowPrompt() {
                 {PromptLabel::text2b, askAnother}, {PromptLabel::text3, playing}};
   for (const auto& label : labels)
     if (!label.Shown) labels_.HideLabel(label.Label);
+  if (askAnother && PlayerAt(asked) != asked_) {
+    // Another player is asked for in the same lines: they go and come back
+    // with the new name, as the start's next prompt does.
+    labels_.HideLabel(PromptLabel::text2a);
+    labels_.HideLabel(PromptLabel::text2b);
+    Ask(PlayerAt(asked));
+  }
   for (const auto& label : labels)
     if (label.Shown) labels_.ShowLabel(label.Label);
+}
+
+void Router::Ask(Player player) {
+  if (player == asked_) return;
+  asked_ = player;
+  labels_.AskFor(player);
 }
 
 std::size_t Router::PlayerOf(uint32_t keyboard) const {

@@ -63,6 +63,7 @@ class Router {
   // away, or one not yet asked while the others are. Players() when none.
   std::size_t AskedFor() const;
   void ShowPrompt();
+  void Ask(Player player);
   // The player whose keys `keyboard` types, or Players() for none.
   std::size_t PlayerOf(uint32_t keyboard) const;
 
@@ -72,4 +73,6 @@ class Router {
   RoutingState state_;
   PlayerKeyMap tables_[MaxPlayers];
   PadTables padTables_;
+  // The player the second prompt asks for.
+  Player asked_ = Player::Two;
 };

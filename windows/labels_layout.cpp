@@ -6,6 +6,10 @@ constexpr wchar_t PressReturn[] = L"Please press [RETURN] (the big one)";
 
 }  // namespace
 
+std::wstring AskedPlayerCaption(Player player) {
+  return L"on the Keyboard that belongs to Player " + std::to_wstring(NumberOf(player));
+}
+
 const LabelLayout LabelsInCreationOrder[LabelCount] = {
     {PromptLabel::text1a, 101, 4, 4, false, PressReturn},
     {PromptLabel::text2b, 104, 4, 40, false, L"on the Keyboard that belongs to Player 2"},

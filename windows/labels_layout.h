@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "prompt_labels.h"
 
@@ -25,3 +26,6 @@ constexpr std::size_t LabelCount = 6;
 // top: the overlapping labels of a row must cover each other the same way
 // whatever is shown.
 extern const LabelLayout LabelsInCreationOrder[LabelCount];
+
+// The second line of the prompt (text2b) when it asks for `player`.
+std::wstring AskedPlayerCaption(Player player);

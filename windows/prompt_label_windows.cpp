@@ -28,6 +28,10 @@ void PromptLabelWindows::ShowLabel(PromptLabel label) {
   if (HWND window = WindowOf(label)) ::ShowWindow(window, SW_SHOWNA);
 }
 
+void PromptLabelWindows::AskFor(Player player) {
+  if (HWND window = WindowOf(PromptLabel::text2b)) ::SetWindowTextW(window, AskedPlayerCaption(player).c_str());
+}
+
 void PromptLabelWindows::HideLabel(PromptLabel label) {
   if (HWND window = WindowOf(label)) ::ShowWindow(window, SW_HIDE);
 }

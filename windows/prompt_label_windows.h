@@ -20,6 +20,7 @@ class PromptLabelWindows final : public PromptLabels {
 
   void ShowLabel(PromptLabel label) override;
   void HideLabel(PromptLabel label) override;
+  void AskFor(Player player) override;
 
   HWND WindowOf(PromptLabel label) const { return windows_[static_cast<int>(label)]; }
 

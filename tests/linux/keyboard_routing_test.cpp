@@ -223,6 +223,30 @@ TEST(TerminalPrompt, WritesALabelAgainOnlyAfterItWasHidden) {
   EXPECT_EQ(lines.Lines, (std::vector<std::string>{Done, Done}));
 }
 
+// With four players the terminal asks for each by number, in turn.
+TEST(TerminalPrompt, AsksForEachPlayerByNumber) {
+  RecordingLines lines;
+  TerminalPrompt prompt(lines);
+  RecordingKeyWriter writer;
+  UinputKeySink sink(writer);
+  Router router(prompt, sink);
+  RoutingSettings settings;
+  settings.AskPlayer2 = true;
+  settings.OnePlacePerKeyboard = true;
+  settings.Players = 4;
+  router.Use(settings);
+  router.ShowStart();
+  router.Arm();
+  for (uint32_t keyboard = 1; keyboard <= 4; ++keyboard) {
+    KeyEvent event;
+    ASSERT_TRUE(ToKeyEvent(keyboard, KEY_ENTER, 0, event));
+    router.Route(event);
+  }
+  EXPECT_EQ(lines.Lines, (std::vector<std::string>{Init, PressReturn, Player1, PressReturn, Player2, PressReturn,
+                                                   "on the Keyboard that belongs to Player 3", PressReturn,
+                                                   "on the Keyboard that belongs to Player 4", Done}));
+}
+
 // Beyond its room the holder list takes no press, so that no key is ever
 // down without a holder to let it go; a held key still repeats, and a
 // release makes room again.

@@ -47,10 +47,14 @@ TEST(RouterPlayers, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHasAKeyb
       router.Route(ReturnUp(KeyboardOf(player)));
       EXPECT_EQ(router.State().KeyboardOf(PlayerAt(player)), KeyboardOf(player));
     }
-    for (std::size_t player = 2; player < count; ++player)
+    std::vector<Player> asked;
+    for (std::size_t player = 2; player < count; ++player) {
       expected.insert(expected.end(), AskNext.begin(), AskNext.end());
+      asked.push_back(PlayerAt(player));
+    }
     expected.insert(expected.end(), {Hide(PromptLabel::text2a), Hide(PromptLabel::text2b), Show(PromptLabel::text3)});
     EXPECT_EQ(labels.Calls, expected);
+    EXPECT_EQ(labels.Asked, asked) << "the second prompt named the players asked for after player 2";
 
     for (std::size_t player = count; player-- > 0;) router.Route(Down(KeyboardOf(player), 'W'));
     std::vector<uint16_t> targets;
@@ -95,19 +99,27 @@ TEST(RouterPlayers, GonePlayersGetKeyboardsBackLowestFirst) {
   for (std::size_t player = 0; player < 4; ++player) router.Route(ReturnUp(KeyboardOf(player)));
   labels.Calls.clear();
 
+  labels.Asked.clear();
+
+  // Each change of the player asked for hides the lines, names the player
+  // and shows them again.
+  const std::vector<LabelCall> askAnew = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
+                                          Hide(PromptLabel::text3),  Hide(PromptLabel::text2a),
+                                          Hide(PromptLabel::text2b), Show(PromptLabel::text2a),
+                                          Show(PromptLabel::text2b)};
   PlayerSet gone = router.KeyboardGone(KeyboardOf(2));
   EXPECT_TRUE(gone.Has(Player::Three));
   router.KeyboardGone(KeyboardOf(1));
-  EXPECT_EQ(labels.Calls, (std::vector<LabelCall>{Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
-                                                  Hide(PromptLabel::text3), Show(PromptLabel::text2a),
-                                                  Show(PromptLabel::text2b), Hide(PromptLabel::text1a),
-                                                  Hide(PromptLabel::text1b), Hide(PromptLabel::text3),
-                                                  Show(PromptLabel::text2a), Show(PromptLabel::text2b)}));
+  std::vector<LabelCall> expected = askAnew;
+  expected.insert(expected.end(), askAnew.begin(), askAnew.end());
+  EXPECT_EQ(labels.Calls, expected);
+  EXPECT_EQ(labels.Asked, (std::vector<Player>{Player::Three, Player::Two})) << "the lowest-numbered gone player first";
   router.Route(Down(KeyboardOf(3), 'W'));
   EXPECT_EQ(sink.Targets, (std::vector<uint16_t>{0x64})) << "player 4 plays on";
 
   router.Route(ReturnUp(0x201));
   EXPECT_EQ(router.State().KeyboardOf(Player::Two), 0x201u);
+  EXPECT_EQ(labels.Asked.back(), Player::Three) << "player 3 is asked for next";
   EXPECT_EQ(router.AwaitingBack(KeyboardOf(2)).Has(Player::Three), true);
   const PlayerSet back = router.KeyboardBack(KeyboardOf(2));
   EXPECT_TRUE(back.Has(Player::Three));

@@ -39,7 +39,9 @@ class RecordingLabels final : public PromptLabels {
  public:
   void ShowLabel(PromptLabel label) override { Calls.push_back({true, label}); }
   void HideLabel(PromptLabel label) override { Calls.push_back({false, label}); }
+  void AskFor(Player player) override { Asked.push_back(player); }
   std::vector<LabelCall> Calls;
+  std::vector<Player> Asked;  // whom the second prompt asked for, in turn
 };
 
 struct SendCall {

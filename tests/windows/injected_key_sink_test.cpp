@@ -99,6 +99,7 @@ class NoLabels final : public PromptLabels {
  public:
   void ShowLabel(PromptLabel) override {}
   void HideLabel(PromptLabel) override {}
+  void AskFor(Player) override {}
 };
 
 struct RoutedThroughTheSink {

@@ -14,6 +14,7 @@
 #include "injection_signature.h"
 #include "key_output_recorder.h"
 #include "message_pump.h"
+#include "prompt_label_windows.h"
 #include "queued_raw_input.h"
 #include "refused_text.h"
 #include "settings_file.h"
@@ -212,6 +213,24 @@ TEST_F(MainWindowTest, LaysOutTheSixLabelsInTheirStackingOrder) {
     EXPECT_EQ(labels[i].Visible, expected[i].Visible);
     EXPECT_TRUE(labels[i].Centred);
   }
+}
+
+// With more than two players the second prompt names each player in turn,
+// in its own label.
+TEST(PromptLabelWindowsTest, TheSecondPromptNamesThePlayerItAsksFor) {
+  const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+  HWND parent = ::CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 420, 120, nullptr, nullptr, instance, nullptr);
+  ASSERT_NE(parent, nullptr);
+  {
+    PromptLabelWindows labels;
+    ASSERT_TRUE(labels.Create(parent, instance, DpiScale(96)));
+    EXPECT_EQ(TextOf(labels.WindowOf(PromptLabel::text2b)), "on the Keyboard that belongs to Player 2");
+    labels.AskFor(Player::Seven);
+    EXPECT_EQ(TextOf(labels.WindowOf(PromptLabel::text2b)), "on the Keyboard that belongs to Player 7");
+    labels.AskFor(Player::Two);
+    EXPECT_EQ(TextOf(labels.WindowOf(PromptLabel::text2b)), "on the Keyboard that belongs to Player 2");
+  }
+  ::DestroyWindow(parent);
 }
 
 TEST_F(MainWindowTest, LabelsShareOneArialFontNineteenPixelsHigh) {
