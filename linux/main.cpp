@@ -155,15 +155,15 @@ int main(int argc, char* argv[]) {
   UinputKeyboard keyboard;
   if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
   // Made before the first prompt and kept to the end, so that a game started
-  // meanwhile finds both, player 1's first.
-  UinputPad pads[2];
-  const PlayerPadMap* padTables[2] = {&linuxSettings.Pads.Pad(Player::One), &linuxSettings.Pads.Pad(Player::Two)};
-  PadWriter* padWriters[2] = {nullptr, nullptr};
-  for (int player = 0; player < 2; ++player) {
-    if (!HasPadControls(*padTables[player])) continue;
-    if (!pads[player].Create(player + 1)) return Fail(pads[player].Problem());
+  // meanwhile finds every one, in player order.
+  UinputPad pads[MaxPlayers];
+  PadWriter* padWriters[MaxPlayers] = {};
+  for (std::size_t player = 0; player < routingSettings.Players && player < MaxPlayers; ++player) {
+    if (!HasPadControls(linuxSettings.Pads.Pads[player])) continue;
+    const int number = NumberOf(PlayerAt(player));
+    if (!pads[player].Create(number)) return Fail(pads[player].Problem());
     padWriters[player] = &pads[player];
-    Out.WriteLine("Pad for player " + std::to_string(player + 1) + ": " + pads[player].Name() + " (" +
+    Out.WriteLine("Pad for player " + std::to_string(number) + ": " + pads[player].Name() + " (" +
                   pads[player].Node() + ")");
   }
 
@@ -171,7 +171,7 @@ int main(int argc, char* argv[]) {
   if (!signals.Valid()) return Fail("cannot wait for signals");
   TerminalPrompt prompt(Out);
   UinputKeySink sink(keyboard);
-  UinputPadSink padSink(padWriters[0], padWriters[1]);
+  UinputPadSink padSink(padWriters);
   Router router(prompt, sink, &padSink);
   router.Use(routingSettings);
   router.UsePads(linuxSettings.Pads);

@@ -1,10 +1,8 @@
 #include "uinput_pad_sink.h"
 
 #include <cstddef>
-#include <iterator>
 
 void UinputPadSink::SendPadControl(const KeyEvent& typed, Player player, PadControl control) {
-  if (IndexOf(player) >= std::size(pads_)) return;
   Pad& pad = pads_[IndexOf(player)];
   if (pad.Writer == nullptr) return;
   if (typed.Pressed) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "pad_layout.h"
@@ -12,8 +13,13 @@
 // at once. A player without a pad gets nothing.
 class UinputPadSink final : public PadSink {
  public:
-  // Either pad may be missing (nullptr): that player has no pad table.
-  UinputPadSink(PadWriter* pad1, PadWriter* pad2) : pads_{{pad1, {}, {}}, {pad2, {}, {}}} {}
+  // The players' pads in player order; any may be missing (nullptr): that
+  // player has no pad table. Players past the list have none either.
+  template <std::size_t Count>
+  explicit UinputPadSink(PadWriter* const (&writers)[Count]) {
+    static_assert(Count <= MaxPlayers, "a pad per player at most");
+    for (std::size_t i = 0; i < Count; ++i) pads_[i].Writer = writers[i];
+  }
 
   void SendPadControl(const KeyEvent& typed, Player player, PadControl control) override;
 
@@ -24,11 +30,11 @@ class UinputPadSink final : public PadSink {
 
  private:
   struct Pad {
-    PadWriter* Writer;
+    PadWriter* Writer = nullptr;
     PadState State;
-    int32_t Sent[PadOutputCount];  // every output starts at rest, as the kernel makes it
+    int32_t Sent[PadOutputCount] = {};  // every output starts at rest, as the kernel makes it
   };
   static void Flush(Pad& pad);
 
-  Pad pads_[2];
+  Pad pads_[MaxPlayers];
 };

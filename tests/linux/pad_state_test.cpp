@@ -102,7 +102,8 @@ class PadSequences : public ::testing::TestWithParam<SequenceCase> {};
 
 TEST_P(PadSequences, GiveThePadState) {
   RecordingPadWriter pad1, pad2;
-  UinputPadSink sink(&pad1, &pad2);
+  PadWriter* writers[] = {&pad1, &pad2};
+  UinputPadSink sink(writers);
   for (const Step& step : GetParam().Steps) {
     KeyEvent typed{step.Keyboard, 0x41, step.What != Step::Up, step.What == Step::Up, KeySide::Left, step.Code};
     switch (step.What) {
@@ -127,7 +128,8 @@ KeyEvent Typed(uint32_t keyboard, uint16_t code, bool pressed) {
 
 TEST(PadSink, OneWriteHoldsEveryChangeOfAKeyEvent) {
   RecordingPadWriter pad;
-  UinputPadSink sink(&pad, nullptr);
+  PadWriter* writers[] = {&pad, nullptr};
+  UinputPadSink sink(writers);
   sink.SendPadControl(Typed(1, 30, true), Player::One, C::LeftStickLeft);
   sink.SendPadControl(Typed(1, 31, true), Player::One, C::LeftStickUp);
   sink.SendPadControl(Typed(1, 32, true), Player::One, C::RightTrigger);
@@ -138,7 +140,8 @@ TEST(PadSink, OneWriteHoldsEveryChangeOfAKeyEvent) {
 
 TEST(PadSink, EachPlayerHasAPadOfTheirOwn) {
   RecordingPadWriter pad1, pad2;
-  UinputPadSink sink(&pad1, &pad2);
+  PadWriter* writers[] = {&pad1, &pad2};
+  UinputPadSink sink(writers);
   sink.SendPadControl(Typed(1, 17, true), Player::One, C::LeftStickUp);
   sink.SendPadControl(Typed(2, 103, true), Player::Two, C::A);
   EXPECT_EQ(pad1.Worked(), (std::map<uint16_t, int32_t>{{ABS_Y, Low}}));
@@ -149,9 +152,26 @@ TEST(PadSink, EachPlayerHasAPadOfTheirOwn) {
   EXPECT_EQ(pad1.Worked(), (std::map<uint16_t, int32_t>{{ABS_Y, Low}}));
 }
 
+// Eight players, each with a pad: each player's control works that
+// player's pad alone.
+TEST(PadSink, EveryOneOfEightPlayersWorksTheirOwnPad) {
+  RecordingPadWriter pads[MaxPlayers];
+  PadWriter* writers[MaxPlayers];
+  for (std::size_t i = 0; i < MaxPlayers; ++i) writers[i] = &pads[i];
+  UinputPadSink sink(writers);
+  for (std::size_t i = 0; i < MaxPlayers; ++i)
+    sink.SendPadControl(Typed(static_cast<uint32_t>(i + 1), 103, true), PlayerAt(i), i % 2 == 0 ? C::A : C::B);
+  for (std::size_t i = 0; i < MaxPlayers; ++i)
+    EXPECT_EQ(pads[i].Worked(), (std::map<uint16_t, int32_t>{{i % 2 == 0 ? BTN_SOUTH : BTN_EAST, 1}})) << i;
+  sink.ReleaseControlsOf(8);
+  EXPECT_TRUE(pads[7].Worked().empty());
+  EXPECT_EQ(pads[6].Worked(), (std::map<uint16_t, int32_t>{{BTN_SOUTH, 1}}));
+}
+
 TEST(PadSink, APlayerWithoutAPadGetsNothing) {
   RecordingPadWriter pad2;
-  UinputPadSink sink(nullptr, &pad2);
+  PadWriter* writers[] = {nullptr, &pad2};
+  UinputPadSink sink(writers);
   sink.SendPadControl(Typed(1, 30, true), Player::One, C::A);
   sink.ReleaseControlsOf(1);
   sink.ReleaseAll();
@@ -160,7 +180,8 @@ TEST(PadSink, APlayerWithoutAPadGetsNothing) {
 
 TEST(PadSink, HoldersBeyondTheRoomAreNotTakenSoNoControlSticks) {
   RecordingPadWriter pad;
-  UinputPadSink sink(&pad, nullptr);
+  PadWriter* writers[] = {&pad, nullptr};
+  UinputPadSink sink(writers);
   for (uint16_t code = 1; code <= PadState::Capacity; ++code) sink.SendPadControl(Typed(1, code, true), Player::One, C::A);
   sink.SendPadControl(Typed(1, 500, true), Player::One, C::B);
   EXPECT_EQ(pad.Worked(), (std::map<uint16_t, int32_t>{{BTN_SOUTH, 1}}));
