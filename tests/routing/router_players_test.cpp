@@ -27,10 +27,28 @@ RoutingSettings Players(std::size_t count) {
   return settings;
 }
 
+// A router with `count` players, its prompt shown.
+class RouterPlayers : public ::testing::Test {
+ protected:
+  void Start(std::size_t count) {
+    router.Use(Players(count));
+    router.Arm();
+    labels.Calls.clear();
+  }
+  // RETURN on each of the first `count` keyboards in turn.
+  void ClaimAll(std::size_t count) {
+    for (std::size_t player = 0; player < count; ++player) router.Route(ReturnUp(KeyboardOf(player)));
+  }
+
+  RecordingLabels labels;
+  RecordingSink sink;
+  Router router{labels, sink};
+};
+
 const std::vector<LabelCall> AskNext = {Hide(PromptLabel::text2a), Hide(PromptLabel::text2b),
                                         Show(PromptLabel::text2a), Show(PromptLabel::text2b)};
 
-TEST(RouterPlayers, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHasAKeyboard) {
+TEST(RouterPlayersCount, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHasAKeyboard) {
   for (const std::size_t count : {3, 4, 8}) {
     SCOPED_TRACE(std::to_string(count) + " players");
     RecordingLabels labels;
@@ -71,12 +89,8 @@ TEST(RouterPlayers, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHasAKeyb
   }
 }
 
-TEST(RouterPlayers, AKeyboardHoldsOnePlaceOnly) {
-  RecordingLabels labels;
-  RecordingSink sink;
-  Router router(labels, sink);
-  router.Use(Players(3));
-  router.Arm();
+TEST_F(RouterPlayers, AKeyboardHoldsOnePlaceOnly) {
+  Start(3);
   router.Route(ReturnUp(KeyboardOf(0)));
   router.Route(ReturnUp(KeyboardOf(0)));  // player 1's again: player 2 is still asked for
   router.Route(ReturnUp(KeyboardOf(1)));
@@ -90,13 +104,9 @@ TEST(RouterPlayers, AKeyboardHoldsOnePlaceOnly) {
 // Players 2 and 3 of four lose their keyboards: RETURN on keyboards no
 // player holds gives them places again, the lowest-numbered first, while
 // the others play on; one that comes back is its player's at once.
-TEST(RouterPlayers, GonePlayersGetKeyboardsBackLowestFirst) {
-  RecordingLabels labels;
-  RecordingSink sink;
-  Router router(labels, sink);
-  router.Use(Players(4));
-  router.Arm();
-  for (std::size_t player = 0; player < 4; ++player) router.Route(ReturnUp(KeyboardOf(player)));
+TEST_F(RouterPlayers, GonePlayersGetKeyboardsBackLowestFirst) {
+  Start(4);
+  ClaimAll(4);
   labels.Calls.clear();
 
   labels.Asked.clear();

@@ -16,7 +16,7 @@
 #include <thread>
 #include <tuple>
 
-#include "child_wait.h"
+#include "child_process.h"
 
 namespace {
 
@@ -41,12 +41,7 @@ ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string
       // Group first: once the user id is dropped, the group cannot change.
       if (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0) _exit(125);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    ExecProgram(program, args);
   }
   close(out[1]);
   close(err[1]);

@@ -16,7 +16,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "child_wait.h"
+#include "child_process.h"
 
 namespace {
 
@@ -52,12 +52,7 @@ TerminalRun::TerminalRun(const std::string& program, const std::vector<std::stri
       dup2(tty, STDOUT_FILENO);
       dup2(tty, STDERR_FILENO);
       if (tty > STDERR_FILENO) close(tty);
-      std::vector<char*> argv;
-      argv.push_back(const_cast<char*>(program.c_str()));
-      for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-      argv.push_back(nullptr);
-      execv(program.c_str(), argv.data());
-      _exit(127);
+      ExecProgram(program, args);
     }
     setpgid(child, child);
     static_cast<void>(write(report[1], &child, sizeof child));

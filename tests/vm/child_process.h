@@ -2,10 +2,24 @@
 
 #include <sys/types.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
+#include <vector>
+
+// Runs `program` with `args` in place of this child process; 127 when it
+// cannot be started.
+[[noreturn]] inline void ExecProgram(const std::string& program, const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  execv(program.c_str(), argv.data());
+  _exit(127);
+}
 
 // The exit code of a process that ended: a death by signal reads as 128 +
 // the signal, as a shell tells it.
