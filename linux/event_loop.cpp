@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <libevdev/libevdev.h>
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/signalfd.h>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "routing_state.h"
 
@@ -8,6 +9,8 @@
 // askplayer2 off every other keyboard also counts for player 2, but none
 // of them is claimed.
 bool IsClaimed(const RoutingState& state, uint32_t keyboard);
+// The player who claimed `keyboard`; nothing for a keyboard no one claimed.
+std::optional<Player> ClaimedBy(const RoutingState& state, uint32_t keyboard);
 
 enum class GrabStep : uint8_t {
   Leave,  // not to be taken: unclaimed, or taken already

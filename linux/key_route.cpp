@@ -1,6 +1,6 @@
 #include "key_route.h"
 
-#include <climits>
+#include <cstdint>
 
 #include "key_table.h"
 #include "grab_timing.h"

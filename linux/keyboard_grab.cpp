@@ -9,7 +9,9 @@
 void KeyboardGrab::Consider(InputKeyboard& keyboard, const RoutingState& state, bool eventsWaiting) {
   // Most events come from keyboards that are taken or no one's: those cost
   // no look at every key.
-  if (!IsClaimed(state, keyboard.Id()) || keyboard.Taken()) return;
+  if (keyboard.Taken()) return;
+  const std::optional<Player> player = ClaimedBy(state, keyboard.Id());
+  if (!player) return;
   if (NextGrabStep(true, false, keyboard.AnyKeyDown(), eventsWaiting) != GrabStep::Take) return;
   if (!keyboard.HasPointer()) {
     // Events from the moment between the last read and the taking reach
@@ -19,8 +21,6 @@ void KeyboardGrab::Consider(InputKeyboard& keyboard, const RoutingState& state, 
   }
   if (std::find(told_.begin(), told_.end(), keyboard.Id()) != told_.end()) return;
   told_.push_back(keyboard.Id());
-  std::size_t player = 0;
-  while (player + 1 < state.Players && state.Seats[player].Keyboard != keyboard.Id()) ++player;
-  notices_.WriteLine("Player " + std::to_string(player + 1) +
+  notices_.WriteLine("Player " + std::to_string(NumberOf(*player)) +
                      "'s keyboard moves a pointer too: it is left to the system, which gets its keys as typed.");
 }

@@ -32,11 +32,9 @@ void Router::Assign(Player player, uint32_t keyboard) {
     labels_.HideLabel(PromptLabel::text2a);
     labels_.HideLabel(PromptLabel::text2b);
   }
-  const Seat* const end = state_.Seats + state_.Players;
-  const Seat* const next = std::find_if(static_cast<const Seat*>(state_.Seats + 1), end,
-                                        [](const Seat& seat) { return seat.Keyboard == 0; });
-  if (state_.AskPlayer2 && next != end) {
-    Ask(PlayerAt(static_cast<std::size_t>(next - state_.Seats)));
+  const std::size_t next = FirstUnclaimed();
+  if (state_.AskPlayer2 && next < state_.Players) {
+    Ask(PlayerAt(next));
     labels_.ShowLabel(PromptLabel::text2a);
     labels_.ShowLabel(PromptLabel::text2b);
   } else {
@@ -44,22 +42,28 @@ void Router::Assign(Player player, uint32_t keyboard) {
   }
 }
 
-PlayerSet Router::PlayingOn(uint32_t keyboard) const {
+PlayerSet Router::SeatsOf(uint32_t keyboard, bool lost) const {
   PlayerSet players;
   for (std::size_t i = 0; i < state_.Players; ++i) {
     const Seat& seat = state_.Seats[i];
-    if (keyboard != 0 && seat.Keyboard == keyboard && !seat.Lost) players.Add(PlayerAt(i));
+    if (keyboard != 0 && seat.Keyboard == keyboard && seat.Lost == lost) players.Add(PlayerAt(i));
   }
   return players;
 }
 
-PlayerSet Router::AwaitingBack(uint32_t keyboard) const {
-  PlayerSet players;
-  for (std::size_t i = 0; i < state_.Players; ++i) {
-    const Seat& seat = state_.Seats[i];
-    if (keyboard != 0 && seat.Keyboard == keyboard && seat.Lost) players.Add(PlayerAt(i));
-  }
-  return players;
+PlayerSet Router::PlayingOn(uint32_t keyboard) const { return SeatsOf(keyboard, false); }
+
+PlayerSet Router::AwaitingBack(uint32_t keyboard) const { return SeatsOf(keyboard, true); }
+
+void Router::MarkLost(PlayerSet players, bool lost) {
+  for (std::size_t i = 0; i < state_.Players; ++i)
+    if (players.Has(PlayerAt(i))) state_.Seats[i].Lost = lost;
+}
+
+std::size_t Router::FirstUnclaimed() const {
+  std::size_t i = 1;
+  while (i < state_.Players && state_.Seats[i].Keyboard != 0) ++i;
+  return i;
 }
 
 void Router::ReleaseKeysOf(uint32_t keyboard) {
@@ -71,8 +75,7 @@ PlayerSet Router::KeyboardGone(uint32_t keyboard) {
   ReleaseKeysOf(keyboard);
   const PlayerSet lost = PlayingOn(keyboard);
   if (!lost.Any()) return lost;
-  for (std::size_t i = 0; i < state_.Players; ++i)
-    if (lost.Has(PlayerAt(i))) state_.Seats[i].Lost = true;
+  MarkLost(lost, true);
   ShowPrompt();
   return lost;
 }
@@ -80,8 +83,7 @@ PlayerSet Router::KeyboardGone(uint32_t keyboard) {
 PlayerSet Router::KeyboardBack(uint32_t keyboard) {
   const PlayerSet back = AwaitingBack(keyboard);
   if (!back.Any()) return back;
-  for (std::size_t i = 0; i < state_.Players; ++i)
-    if (back.Has(PlayerAt(i))) state_.Seats[i].Lost = false;
+  MarkLost(back, false);
   ShowPrompt();
   return back;
 }
@@ -155,7 +157,6 @@ bool Router::Route(const KeyEvent& event) {
   // A release that names no keyboard would store "not assigned" and move
   // the prompt on regardless; such an event assigns nothing. The claim is
   // the release, so that the key goes up before its keyboard counts.
-  Seat* const end = state_.Seats + state_.Players;
   if (event.VirtualKey == VK_RETURN_CODE && event.Released && event.Keyboard != 0) {
     if (state_.Seats[0].Keyboard == 0) {
       Assign(Player::One, event.Keyboard);
@@ -163,19 +164,18 @@ bool Router::Route(const KeyEvent& event) {
     }
     // A player whose keyboard went away is asked first.
     if (Reclaim(event)) return false;
-    Seat* const empty = std::find_if(state_.Seats + 1, end, [](const Seat& seat) { return seat.Keyboard == 0; });
-    if (state_.AskPlayer2 && empty != end) {
+    const std::size_t unclaimed = FirstUnclaimed();
+    if (state_.AskPlayer2 && unclaimed < state_.Players) {
       // A keyboard that holds a place already claims no other.
       if (state_.OnePlacePerKeyboard && PlayingOn(event.Keyboard).Any()) return false;
-      Assign(PlayerAt(static_cast<std::size_t>(empty - state_.Seats)), event.Keyboard);
+      Assign(PlayerAt(unclaimed), event.Keyboard);
       return false;
     }
   }
 
   // Until every player asked for has a keyboard, nothing is routed.
   if (state_.Seats[0].Keyboard == 0) return false;
-  if (state_.AskPlayer2 && std::any_of(state_.Seats + 1, end, [](const Seat& seat) { return seat.Keyboard == 0; }))
-    return false;
+  if (state_.AskPlayer2 && FirstUnclaimed() < state_.Players) return false;
 
   const std::size_t player = PlayerOf(event.Keyboard);
   if (player >= state_.Players) return false;

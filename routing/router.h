@@ -57,14 +57,20 @@ class Router {
 
  private:
   void Assign(Player player, uint32_t keyboard);
+  PlayerSet SeatsOf(uint32_t keyboard, bool lost) const;
+  void MarkLost(PlayerSet players, bool lost);
+  // The first player after player 1 with no keyboard yet; the count of
+  // players when every one has one.
+  std::size_t FirstUnclaimed() const;
   bool Reclaim(const KeyEvent& event);
   void ReleaseKeysOf(uint32_t keyboard);
   // The first player to ask for a keyboard now: one whose keyboard went
-  // away, or one not yet asked while the others are. Players() when none.
+  // away, or one not yet asked while the others are; the count of players
+  // when none.
   std::size_t AskedFor() const;
   void ShowPrompt();
   void Ask(Player player);
-  // The player whose keys `keyboard` types, or Players() for none.
+  // The player whose keys `keyboard` types, or the count of players for none.
   std::size_t PlayerOf(uint32_t keyboard) const;
 
   PromptLabels& labels_;

@@ -11,8 +11,6 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
-
 bool IsFile(const std::string& path) {
   struct stat info {};
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);

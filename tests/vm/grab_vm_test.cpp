@@ -11,11 +11,6 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
-
-KeyEvent Down(int code) { return {code, 1}; }
-KeyEvent Up(int code) { return {code, 0}; }
-
 class GrabTest : public KeyforkerVmTest {
  protected:
   // The other reader of `keyboard`.

@@ -7,11 +7,7 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
 using Lines = std::vector<std::string>;
-
-KeyEvent Down(int code) { return {code, 1}; }
-KeyEvent Up(int code) { return {code, 0}; }
 
 const std::string kPlace1 = "usb-0000:00:14.0-1/input0";
 const std::string kPlace2 = "usb-0000:00:14.0-2/input0";

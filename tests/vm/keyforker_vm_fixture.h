@@ -14,6 +14,11 @@
 
 using namespace std::chrono_literals;
 
+// Key events as the recorders take them.
+using Events = std::vector<KeyEvent>;
+inline KeyEvent Down(int code) { return {code, 1}; }
+inline KeyEvent Up(int code) { return {code, 0}; }
+
 // The program's texts, as it prints them one per line.
 namespace prompt {
 inline const std::string kInit = "init";

@@ -11,8 +11,6 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
-
 // The SDL client, /bin/sdl_pad_client in the test machine or KF_SDL_CLIENT.
 std::string ClientPath() {
   const char* path = std::getenv("KF_SDL_CLIENT");

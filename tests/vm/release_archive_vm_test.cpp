@@ -11,8 +11,6 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
-
 std::vector<std::string> Entries(const std::string& dir) {
   std::vector<std::string> names;
   if (DIR* d = opendir(dir.c_str())) {

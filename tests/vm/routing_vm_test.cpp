@@ -7,10 +7,6 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
-
-KeyEvent Down(int code) { return {code, 1}; }
-KeyEvent Up(int code) { return {code, 0}; }
 KeyEvent Again(int code) { return {code, 2}; }
 
 // Events of different keyboards may be handled in either order.

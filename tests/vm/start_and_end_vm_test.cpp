@@ -20,7 +20,6 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
 using Lines = std::vector<std::string>;
 
 // Gives a device node other permissions for the life of the object.

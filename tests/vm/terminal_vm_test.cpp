@@ -10,11 +10,7 @@
 
 namespace {
 
-using Events = std::vector<KeyEvent>;
 using Lines = std::vector<std::string>;
-
-KeyEvent Down(int code) { return {code, 1}; }
-KeyEvent Up(int code) { return {code, 0}; }
 
 const std::string kCtrlS = "\x13";
 const std::string kCtrlQ = "\x11";
