@@ -7,19 +7,12 @@
 #include <string_view>
 
 #include "control_characters.h"
+#include "finding_text.h"
 #include "key_maps.h"
 #include "key_names.h"
 #include "pad_control_names.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string LineRef(int line) { return "line " + std::to_string(line); }
-
-std::string PlayerLabel(bool isPlayer1) { return isPlayer1 ? "player 1" : "player 2"; }
-
-std::string SectionLabel(std::string_view section) { return "[" + std::string(section) + "]"; }
 
 std::string DescribeSide(std::string_view text, uint16_t code, bool refused) {
   return refused ? Quoted(text) + " (no number)" : DescribeKey(code);

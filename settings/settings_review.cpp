@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "finding_text.h"
 #include "ini_file.h"
 #include "integer_text.h"
 #include "key_code.h"
@@ -20,14 +21,6 @@
 #include "settings_entries.h"
 
 namespace {
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-std::string LineRef(int line) { return "line " + std::to_string(line); }
-
-std::string PlayerLabel(bool isPlayer1) { return isPlayer1 ? "player 1" : "player 2"; }
-
-std::string SectionLabel(std::string_view section) { return "[" + std::string(section) + "]"; }
 
 class Findings {
  public:

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// The words the review and the check write about a settings file alike.
+inline std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+inline std::string LineRef(int line) { return "line " + std::to_string(line); }
+inline std::string PlayerLabel(bool isPlayer1) { return isPlayer1 ? "player 1" : "player 2"; }
+inline std::string SectionLabel(std::string_view section) { return "[" + std::string(section) + "]"; }
