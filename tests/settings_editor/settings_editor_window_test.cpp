@@ -172,6 +172,23 @@ TEST_P(EditorWindowTest, KeyboardUsersReachEveryControl) {
   }
 }
 
+// As in a dialog: a label's access key goes to the control after it, and a
+// player's presses that player's button.
+TEST_P(EditorWindowTest, AccessKeysMoveTheFocus) {
+  ::ShowWindow(editor_.Handle(), SW_SHOWNA);
+  const struct {
+    wchar_t Key;
+    int Focus;
+  } cases[] = {{L'p', PlayersCombo}, {L't', KeyList}, {L'f', FindingsList}, {L'2', PlayerButton2}};
+  for (const auto& c : cases) {
+    ::SetFocus(Child(SaveButton));
+    MSG message{Child(SaveButton), WM_SYSCHAR, c.Key, 0, 0, {0, 0}};
+    EXPECT_TRUE(editor_.PreTranslateMessage(message)) << static_cast<char>(c.Key);
+    EXPECT_EQ(::GetFocus(), Child(c.Focus)) << static_cast<char>(c.Key);
+  }
+  EXPECT_EQ(TextOf(Child(TableLabel)), L"&Table of player 2: key typed -> key sent");
+}
+
 INSTANTIATE_TEST_SUITE_P(PixelsPerInch, EditorWindowTest, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& info) { return "Dpi" + std::to_string(info.param); });
 

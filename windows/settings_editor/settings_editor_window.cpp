@@ -124,6 +124,9 @@ LRESULT SettingsEditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
       return 0;
+    case WM_NEXTDLGCTL:
+      OnNextControl(wParam, LOWORD(lParam) != 0);
+      return 0;
     case WM_CLOSE:
       CancelCapture(nullptr);
       if (ConfirmDiscard(L"closing")) ::DestroyWindow(Handle());
@@ -153,6 +156,14 @@ void SettingsEditorWindow::OnActivate(bool active) {
     HWND focus = ::GetFocus();
     if (focus && ::IsChild(Handle(), focus)) lastFocus_ = focus;
   }
+}
+
+// The dialog manager moves the focus with this message, which only a
+// dialog's own window procedure answers: a label's access key sends it, to
+// go to the control after the label.
+void SettingsEditorWindow::OnNextControl(WPARAM control, bool isHandle) {
+  HWND next = isHandle ? reinterpret_cast<HWND>(control) : ::GetNextDlgTabItem(Handle(), ::GetFocus(), control != 0);
+  if (next && ::IsChild(Handle(), next)) ::SetFocus(next);
 }
 
 void SettingsEditorWindow::OnCommand(int id, int notification) {

@@ -46,6 +46,7 @@ class SettingsEditorWindow final : public WindowBase {
   void OnEnter();
   void OnRawInput(LPARAM lParam);
   void OnActivate(bool active);
+  void OnNextControl(WPARAM control, bool isHandle);
 
   void StartCapture(bool change);
   void CancelCapture(const wchar_t* why);
