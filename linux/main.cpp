@@ -119,8 +119,9 @@ int main(int argc, char* argv[]) {
   // The settings are read while the signals still end the program at once:
   // a file on a stalled network mount must not hold a start that Ctrl+C
   // cannot end. Nothing is made yet that would need letting go of.
-  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), std::getenv("XDG_CONFIG_HOME"),
-                                               std::getenv("HOME"), IsThere);
+  const SettingsEnvironment environment{std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
+                                        std::getenv("XDG_CONFIG_DIRS")};
+  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), environment, IsThere);
   const std::string& settingsPath = lookup.Path;
   SettingsTextFile settings;
   switch (settings.Load(settingsPath)) {

@@ -120,10 +120,12 @@ keyboard no player has also takes their place (the lowest-numbered player
 whose keyboard is gone first).
 
 Without SETTINGS-FILE it reads the first of these that is there:
-  1. the program's own path with ".ini" in place of its extension
+  1. your own: $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
+     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty;
+  2. the program's own path with ".ini" in place of its extension
      (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini);
-  2. $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
-     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty.
+  3. the computer's: /etc/xdg/keyforker/keyforker.ini (or keyforker/
+     keyforker.ini in each folder of $XDG_CONFIG_DIRS, when it names any).
 It is the same file as for the Windows program:
   [settings]  players=N      N players, 2 to 8, each asked for a keyboard of
                              their own; a keyboard takes one place only.
