@@ -48,7 +48,7 @@ TEST_F(ReleaseArchiveTest, HoldsOneFolderWhoseProgramRunsWithTheSampleSettingsBe
   ASSERT_EQ(top.size(), 1u) << ::testing::PrintToString(top);
   const std::string folder = unpacked_ + "/" + top[0];
   const std::vector<std::string> files = Entries(folder);
-  for (const char* wanted : {"keyforker", "keyforker.ini", "key-codes.md"}) {
+  for (const char* wanted : {"keyforker", "keyforker.ini", "key-codes.md", "LICENSE"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), wanted), files.end()) << wanted;
   }
   EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return EndsWith(f, ".rules"); }))
