@@ -100,7 +100,8 @@ settings file names.
                     and which entries take effect) and every finding in it
                     with its line; then end, with 1 when a text in it would
                     be refused, else 0. Opens no device.
-      --grab        keep each player's keys to that player (as grab=1)
+      --grab        keep each player's keys to that player (as grab=1); with
+                    --check, check the file as it would run with this option
   -h, --help        show this help and end
   -V, --version     show the version and end
   --                end of options: the next argument is the settings file
@@ -150,8 +151,9 @@ Only this program reads these (the Windows program ignores them):
                              -right, rs-up/-down/-left/-right
 Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
 x41); docs/key-codes.md lists them with their Linux key names. Without a
-settings file it runs and sends nothing. Only a regular file of at most
-1 MiB is read: a folder, pipe, device or larger file ends it at once.
+settings file, or with one in which no entry takes effect, it says so in one
+line, runs and sends nothing. Only a regular file of at most 1 MiB is read:
+a folder, pipe, device or larger file ends it at once.
 
 On Linux: a mapped Shift or Control sends its key while the Shift or
 Control itself stays held (Windows lets it go first; a second keyboard
