@@ -141,7 +141,8 @@ Only this program reads these (the Windows program ignores them):
   [settings]  grab=1         a claimed keyboard is this program's alone once
                              its keys are up: keys in its player's tables go
                              out only as what they name, every other key of
-                             it as typed; given back at the end
+                             it as typed; given back at the end. --check
+                             names the usual keys this takes (Ctrl+C's too)
   [pad1]      KEY=CONTROL    up to 32 entries: player 1 gets a game pad,
   [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 to pad 8 likewise),
                              made at the start in player order and removed
