@@ -29,7 +29,7 @@ std::string UinputOpenProblem(int error) {
     return UinputMissingProblem(FindUinputSupport("", release), release);
   }
   return std::string("cannot write to /dev/uinput (") + std::strerror(error) +
-         "): install dist/60-keyforker.rules and join the \"input\" group, or run as root";
+         "): install 60-keyforker.rules and join the \"input\" group, or run as root";
 }
 
 UinputKeyboard::~UinputKeyboard() {
