@@ -31,12 +31,18 @@ constexpr uint32_t Player1 = 1, Player2 = 2;
 // What the program does with one evdev key event of a keyboard. The event
 // comes from a read, as in the program: the compiler may not fold what it
 // knows of it into the path, nor drop a path that sends nothing.
+// The three are hidden together, as one record: hidden one by one, GCC 12
+// with link-time optimization built the eight players' claims below wrong,
+// and only the first RETURN claimed a place.
 void Take(Router& router, uint32_t keyboard, uint16_t code, int32_t value) {
-  benchmark::DoNotOptimize(keyboard);
-  benchmark::DoNotOptimize(code);
-  benchmark::DoNotOptimize(value);
+  struct {
+    uint32_t Keyboard;
+    uint16_t Code;
+    int32_t Value;
+  } read{keyboard, code, value};
+  benchmark::DoNotOptimize(read);
   KeyEvent event;
-  if (ToKeyEvent(keyboard, code, value, event)) benchmark::DoNotOptimize(router.Route(event));
+  if (ToKeyEvent(read.Keyboard, read.Code, read.Value, event)) benchmark::DoNotOptimize(router.Route(event));
 }
 
 // Player 1's W and player 2's W both send Keypad 8: the shared case keeps
