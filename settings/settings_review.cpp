@@ -144,6 +144,8 @@ void ReviewRepeatedSections(const ParsedSettings& settings, const SettingsProgra
 
 // The tables of players beyond those who play: the program never reads them.
 void ReviewTablesOfNoPlayer(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
+  // A refused count ends the program: who would play is not known.
+  if (settings.Players.Refused) return;
   const std::size_t playing = settings.Routing.Players;
   const std::string why = settings.Players.Stated ? settings.Players.Key + "=" + settings.Players.Value + " on " +
                                                          LineRef(settings.Players.Line) + ", so "
