@@ -91,57 +91,70 @@ std::string DefaultSettingsPath(const std::string& programPath) {
 
 const char* HelpText() {
   return R"(Usage: keyforker [OPTION]... [SETTINGS-FILE]
-Two players, two keyboards, one computer: on top of every key a player types,
-send the key that this player's table in the settings file names.
+Two to eight players, each on a keyboard of their own, one computer: on top
+of every key a player types, send the key that this player's table in the
+settings file names.
 
   -c, --check=FILE  show what the program will do with the settings file
-                    FILE (both players' tables with key names and codes,
+                    FILE (every player's tables with key names and codes,
                     and which entries take effect) and every finding in it
                     with its line; then end, with 1 when a text in it would
                     be refused, else 0. Opens no device.
-      --grab        keep each player's keys to that player (as grab=1)
+      --grab        keep each player's keys to that player (as grab=1); with
+                    --check, check the file as it would run with this option
   -h, --help        show this help and end
   -V, --version     show the version and end
   --                end of options: the next argument is the settings file
 
 Start it, then the game. It prints "init"; a quarter of a second later it asks
 player 1 to press RETURN on their own keyboard (the keyboard counts when the
-key is let go). With askplayer2=1 it then asks player 2 the same. From then
-on every key a player presses or releases also sends the key of that
-player's table. Keys are added, never held back (but see grab=1). Press
+key is let go). With askplayer2=1 it then asks player 2 the same, and with
+players=N each player up to N in turn. Nothing is sent before every player
+has a keyboard. From then on every key a player presses or releases also
+sends the key of that player's table; keyboards no player took send nothing. Keys are added, never held back (but see grab=1). Press
 Ctrl+C to end: every key it still holds down is let go.
 
 A player's keyboard that goes away (unplugged, asleep) is said so, and that
-player is asked again while the other plays on: the same keyboard plugged
+player is asked again while the others play on: the same keyboard plugged
 in again (same ids, same port or serial) is theirs at once, and RETURN on a
-keyboard no player has also takes their place.
+keyboard no player has also takes their place (the lowest-numbered player
+whose keyboard is gone first).
 
 Without SETTINGS-FILE it reads the first of these that is there:
-  1. the program's own path with ".ini" in place of its extension
+  1. your own: $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
+     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty;
+  2. the program's own path with ".ini" in place of its extension
      (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini);
-  2. $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
-     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty.
+  3. the computer's: /etc/xdg/keyforker/keyforker.ini (or keyforker/
+     keyforker.ini in each folder of $XDG_CONFIG_DIRS, when it names any).
 It is the same file as for the Windows program:
-  [settings]  askplayer2=1   player 2 is asked for a keyboard of their own;
+  [settings]  players=N      N players, 2 to 8, each asked for a keyboard of
+                             their own; a keyboard takes one place only.
+                             When it is there, askplayer2 is not read
+              askplayer2=1   player 2 is asked for a keyboard of their own;
                              otherwise every keyboard but player 1's is
                              player 2's
   [player1]   KEY=KEY ...    up to 32 entries: key pressed = key to send
-  [player2]   KEY=KEY ...
+  [player2]   KEY=KEY ...    and so on up to [player8]; the tables of
+                             players beyond the count are never read
 Only this program reads these (the Windows program ignores them):
   [settings]  grab=1         a claimed keyboard is this program's alone once
                              its keys are up: keys in its player's tables go
                              out only as what they name, every other key of
-                             it as typed; given back at the end
+                             it as typed; given back at the end. --check
+                             names the usual keys this takes (Ctrl+C's too)
   [pad1]      KEY=CONTROL    up to 32 entries: player 1 gets a game pad,
-  [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 likewise), made at the
-                             start and removed at the end. CONTROL is one
+  [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 to pad 8 likewise),
+                             made at the start in player order and removed
+                             at the end. CONTROL is one
                              of a b x y lb rb lt rt back start guide ls rs,
                              dpad-up/-down/-left/-right, ls-up/-down/-left/
                              -right, rs-up/-down/-left/-right
 Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
 x41); docs/key-codes.md lists them with their Linux key names. Without a
-settings file it runs and sends nothing. Only a regular file of at most
-1 MiB is read: a folder, pipe, device or larger file ends it at once.
+settings file, or with one in which no entry takes effect, it says so in one
+line, runs and sends nothing. Only a regular file of at most 1 MiB is read:
+a folder, pipe, device or larger file ends it at once.
 
 On Linux: a mapped Shift or Control sends its key while the Shift or
 Control itself stays held (Windows lets it go first; a second keyboard

@@ -18,8 +18,9 @@ windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev 
                   libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386
                   libxxf86vm1:i386)
 unit_packages=(googletest libgtest-dev)
-# The native unit tests make the Debian package too and hold it to lintian.
-test_packages=(lintian dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
+# The native unit tests make the Debian package too, hold it to lintian and
+# render its manual pages with man (and groff, which man runs).
+test_packages=(lintian man-db groff-base dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
 picture_packages=(xdotool x11-apps imagemagick)
 
 wanted=("${run_packages[@]}")

@@ -4,7 +4,7 @@
 # release archive into an initramfs, boots it once and reads the results from
 # the serial console. Ends with one line: "N passed, M failed".
 # Usage: vm-test.sh [build-dir]   (default build/release)
-# KF_VM_FILTER, when set, is the suite's gtest filter (e.g. 'EightPlayers*').
+# KF_VM_FILTER, when set, is a GoogleTest filter: only those cases run.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -37,12 +37,10 @@ fi
 [[ -n "$archive" && -n "$package" ]] || { tail -20 "$build/cpack.log"; fail "cpack made no Linux release archive or package"; }
 cp "$archive" "$package" "$stage/opt/release/"
 
-filter=""
-[[ -n "${KF_VM_FILTER:-}" ]] && filter="$(printf -- '--gtest_filter=%q' "$KF_VM_FILTER")"
 cat >"$stage/suite.sh" <<SUITE
 mkdir -p /tmp/release
 KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") KF_DEBIAN_PACKAGE=/opt/release/$(basename "$package") \
-  /bin/vm_tests --gtest_color=no $filter \
+  /bin/vm_tests --gtest_color=no ${KF_VM_FILTER:+"--gtest_filter=$KF_VM_FILTER"} \
   --gtest_output=xml:/tmp/vm_tests.xml 2>&1
 status=\$?
 echo "kf-vm: report begins"
