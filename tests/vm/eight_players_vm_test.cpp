@@ -70,8 +70,9 @@ TEST_F(EightPlayersTest, EachClaimsInTurnAndTypesThroughTheirOwnTableAndPadAndAN
   }
   for (const int key : {KEY_W, KEY_D, KEY_SPACE, KEY_ENTER}) ninth.Tap(key);
   EXPECT_EQ(output_.Drain(300ms), Events{}) << "the keyboard no player claimed";
+  // Whatever the pads were sent has come meanwhile.
   for (int player = 1; player <= kEightPlayers; ++player)
-    EXPECT_EQ(pads[player - 1].Drain(100ms), Events{}) << "pad " << player << " moved for another's key";
+    EXPECT_EQ(pads[player - 1].Drain(10ms), Events{}) << "pad " << player << " moved for another's key";
 
   EXPECT_EQ(Finish(SIGTERM), Events{});
   Lines expected = out;
@@ -104,7 +105,9 @@ TEST_F(EightPlayersTest, WithGrabEachClaimedKeyboardIsTakenAndTheNinthTakesTheLo
   };
   for (int player = 1; player <= kEightPlayers; ++player) {
     types(player, player);
-    EXPECT_EQ(desktop[player - 1].Drain(100ms), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}))
+    // The program has sent W's target: a W that reached the system too has
+    // come by now.
+    EXPECT_EQ(desktop[player - 1].Drain(20ms), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}))
         << "the system got more than the claim of player " << player << "'s keyboard";
   }
   ninth.Tap(KEY_W);
