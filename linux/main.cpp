@@ -1,10 +1,12 @@
 // keyforker for Linux: the routing core of the Windows program over evdev
 // (every keyboard, read only) and uinput (one keyboard of its own).
+#include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -18,6 +20,8 @@
 #include "lock_holder.h"
 #include "process_owner.h"
 #include "program_options.h"
+#include "prompt_tee.h"
+#include "prompt_window.h"
 #include "router.h"
 #include "settings_check.h"
 #include "settings_lookup.h"
@@ -44,11 +48,45 @@ TerminalOutput Terminal(STDOUT_FILENO, STDERR_FILENO);
 LineSink& Out = Terminal.Out();
 LineSink& Err = Terminal.Err();
 
-void WriteError(const std::string& line) { Err.WriteLine(line); }
+// The window, when one is open. Started from a menu, no terminal is in
+// sight: what ends a start is then also kept for the window to show.
+PromptWindow* Window = nullptr;
+std::string StartLines;
+
+void Tell(LineSink& sink, const std::string& line) {
+  sink.WriteLine(line);
+  if (Window != nullptr) StartLines += line + "\n";
+}
+
+void WriteError(const std::string& line) { Tell(Err, line); }
 
 int Fail(const std::string& problem) {
   WriteError("keyforker: " + problem);
   return EXIT_FAILURE;
+}
+
+// The signals that end the program, and those that stop it.
+sigset_t EndingSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&signals, signal);
+  return signals;
+}
+
+// A start that ends before the keys are routed leaves its lines in the
+// window until the window is closed, or until the signals that end the
+// program ask for the end.
+int EndStart(int status) {
+  if (Window == nullptr || StartLines.empty()) return status;
+  StartLines.pop_back();
+  Window->ShowProblem(StartLines);
+  sigset_t ending = EndingSignals();
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  const UniqueFd signals(::signalfd(-1, &ending, SFD_CLOEXEC));
+  pollfd waited[2] = {{Window->ClosedFd(), POLLIN, 0}, {signals.Get(), POLLIN, 0}};
+  while (::poll(waited, signals.Valid() ? 2 : 1, -1) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 // Shows the review of a settings file; needs no device and no lock.
@@ -77,6 +115,93 @@ std::string ProgramPath(const char* argv0) {
   return std::string(path, static_cast<std::size_t>(length));
 }
 
+// Reads the settings, makes the program's devices and routes keys until
+// the end is asked for.
+int Run(const ProgramOptions& options, const char* argv0) {
+  // The running copy is asked first: a second start reads no settings, so a
+  // broken file does not hide that one runs. A start that may not run says
+  // so once its settings are read, so that their faults are told first.
+  UinputLock lock;
+  const UinputLock::Outcome locked = lock.Acquire(UinputPath);
+  if (locked == UinputLock::Outcome::HeldElsewhere) {
+    const pid_t holder = lock.HolderPid();
+    const std::optional<std::string> name = ProcessName(holder);
+    if (name && *name != ProgramName) return Fail(ForeignHolderProblem(holder, *name));
+    Tell(Out, AlreadyRunsLine(holder, ProcessUser(holder)));
+    return EXIT_SUCCESS;
+  }
+
+  // The settings are read while the signals still end the program at once:
+  // a file on a stalled network mount must not hold a start that Ctrl+C
+  // cannot end. Nothing is made yet that would need letting go of.
+  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv0), std::getenv("XDG_CONFIG_HOME"),
+                                               std::getenv("HOME"), IsThere);
+  const std::string& settingsPath = lookup.Path;
+  SettingsTextFile settings;
+  switch (settings.Load(settingsPath)) {
+    case SettingsTextFile::Outcome::Failed:
+      return Fail(settings.Problem());
+    case SettingsTextFile::Outcome::Missing:
+      WriteError("keyforker: " + lookup.MissingProblem());
+      break;
+    case SettingsTextFile::Outcome::Read:
+      break;
+  }
+  LocatedSettingsReport report(settingsPath, WriteError);
+  const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
+  const RoutingSettings& routingSettings = linuxSettings.Routing;
+  if (report.EndRequested()) return EXIT_FAILURE;
+  if (locked == UinputLock::Outcome::Failed)
+    return Fail(lock.OpenError() != 0 ? UinputOpenProblem(lock.OpenError()) : lock.Problem());
+  const bool grab = options.Grab || linuxSettings.Grab;
+
+  // The ending signals wait in a signalfd from here on, so that an end asked
+  // for during the start is taken by the loop, which lets every key go; so
+  // do the signals that stop it, which let go of everything first. Blocked
+  // before any thread is made, so that every thread keeps them blocked.
+  const sigset_t waited = EndingSignals();
+  sigprocmask(SIG_BLOCK, &waited, nullptr);
+
+  // From here on a terminal that takes no output holds up no key.
+  Terminal.Start();
+
+  UinputKeyboard keyboard;
+  if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
+  // Made before the first prompt and kept to the end, so that a game started
+  // meanwhile finds every one, in player order.
+  UinputPad pads[MaxPlayers];
+  PadWriter* padWriters[MaxPlayers] = {};
+  for (std::size_t player = 0; player < routingSettings.Players && player < MaxPlayers; ++player) {
+    if (!HasPadControls(linuxSettings.Pads.Pads[player])) continue;
+    const int number = NumberOf(PlayerAt(player));
+    if (!pads[player].Create(number)) return Fail(pads[player].Problem());
+    padWriters[player] = &pads[player];
+    Out.WriteLine("Pad for player " + std::to_string(number) + ": " + pads[player].Name() + " (" +
+                  pads[player].Node() + ")");
+  }
+
+  const UniqueFd signals(::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC));
+  if (!signals.Valid()) return Fail("cannot wait for signals");
+  TerminalPrompt terminalPrompt(Out);
+  std::optional<PromptTee> bothPrompts;
+  if (Window != nullptr) bothPrompts.emplace(terminalPrompt, Window->Labels());
+  PromptLabels& prompt = bothPrompts ? static_cast<PromptLabels&>(*bothPrompts) : terminalPrompt;
+  UinputKeySink sink(keyboard);
+  UinputPadSink padSink(padWriters);
+  Router router(prompt, sink, &padSink);
+  router.Use(routingSettings);
+  router.UsePads(linuxSettings.Pads);
+  KeyboardGrab keyboardGrab(Out);
+  EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, Out, Err, keyboard.Node());
+  std::string problem;
+  if (!loop.Prepare(signals.Get(), Window != nullptr ? Window->ClosedFd() : -1, problem)) return Fail(problem);
+  // From here on the window shows the prompts, not the lines of the start.
+  Window = nullptr;
+  loop.Run();
+  return EXIT_SUCCESS;
+}
+
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -103,82 +228,8 @@ int main(int argc, char* argv[]) {
   // A closed output pipe is no reason to end.
   signal(SIGPIPE, SIG_IGN);
 
-  // The running copy is asked first: a second start reads no settings, so a
-  // broken file does not hide that one runs. A start that may not run says
-  // so once its settings are read, so that their faults are told first.
-  UinputLock lock;
-  const UinputLock::Outcome locked = lock.Acquire(UinputPath);
-  if (locked == UinputLock::Outcome::HeldElsewhere) {
-    const pid_t holder = lock.HolderPid();
-    const std::optional<std::string> name = ProcessName(holder);
-    if (name && *name != ProgramName) return Fail(ForeignHolderProblem(holder, *name));
-    Out.WriteLine(AlreadyRunsLine(holder, ProcessUser(holder)));
-    return EXIT_SUCCESS;
-  }
-
-  // The settings are read while the signals still end the program at once:
-  // a file on a stalled network mount must not hold a start that Ctrl+C
-  // cannot end. Nothing is made yet that would need letting go of.
-  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), std::getenv("XDG_CONFIG_HOME"),
-                                               std::getenv("HOME"), IsThere);
-  const std::string& settingsPath = lookup.Path;
-  SettingsTextFile settings;
-  switch (settings.Load(settingsPath)) {
-    case SettingsTextFile::Outcome::Failed:
-      return Fail(settings.Problem());
-    case SettingsTextFile::Outcome::Missing:
-      WriteError("keyforker: " + lookup.MissingProblem());
-      break;
-    case SettingsTextFile::Outcome::Read:
-      break;
-  }
-  LocatedSettingsReport report(settingsPath, WriteError);
-  const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
-  const RoutingSettings& routingSettings = linuxSettings.Routing;
-  if (report.EndRequested()) return EXIT_FAILURE;
-  if (locked == UinputLock::Outcome::Failed)
-    return Fail(lock.OpenError() != 0 ? UinputOpenProblem(lock.OpenError()) : lock.Problem());
-  const bool grab = options.Grab || linuxSettings.Grab;
-
-  // The ending signals wait in a signalfd from here on, so that an end asked
-  // for during the start is taken by the loop, which lets every key go; so
-  // do the signals that stop it, which let go of everything first. Blocked
-  // before any thread is made, so that every thread keeps them blocked.
-  sigset_t waited;
-  sigemptyset(&waited);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&waited, signal);
-  sigprocmask(SIG_BLOCK, &waited, nullptr);
-
-  // From here on a terminal that takes no output holds up no key.
-  Terminal.Start();
-
-  UinputKeyboard keyboard;
-  if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
-  // Made before the first prompt and kept to the end, so that a game started
-  // meanwhile finds every one, in player order.
-  UinputPad pads[MaxPlayers];
-  PadWriter* padWriters[MaxPlayers] = {};
-  for (std::size_t player = 0; player < routingSettings.Players && player < MaxPlayers; ++player) {
-    if (!HasPadControls(linuxSettings.Pads.Pads[player])) continue;
-    const int number = NumberOf(PlayerAt(player));
-    if (!pads[player].Create(number)) return Fail(pads[player].Problem());
-    padWriters[player] = &pads[player];
-    Out.WriteLine("Pad for player " + std::to_string(number) + ": " + pads[player].Name() + " (" +
-                  pads[player].Node() + ")");
-  }
-
-  const UniqueFd signals(::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC));
-  if (!signals.Valid()) return Fail("cannot wait for signals");
-  TerminalPrompt prompt(Out);
-  UinputKeySink sink(keyboard);
-  UinputPadSink padSink(padWriters);
-  Router router(prompt, sink, &padSink);
-  router.Use(routingSettings);
-  router.UsePads(linuxSettings.Pads);
-  KeyboardGrab keyboardGrab(Out);
-  EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, Out, Err, keyboard.Node());
-  std::string problem;
-  if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
-  loop.Run();
-  return EXIT_SUCCESS;
+  // Shown first, so that it can say why a start ends.
+  PromptWindow window;
+  if (!options.NoWindow && window.Open()) Window = &window;
+  return EndStart(Run(options, argv[0]));
 }

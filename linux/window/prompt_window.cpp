@@ -1,0 +1,195 @@
+#include "prompt_window.h"
+
+#include <signal.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "gtk_library.h"
+#include "prompt_texts.h"
+
+namespace {
+
+constexpr char Caption[] = "Keyforker 11";
+// As the desktop entry and the icon are named, so that a desktop matches
+// the window with them (its X11 class, its Wayland application id).
+constexpr char ProgramName[] = "keyforker";
+
+// Arial at a character height of 19 pixels, as the Windows window's labels
+// (a desktop without Arial takes a font of the same widths, such as
+// Liberation Sans). A problem is longer, and told in smaller type.
+constexpr char Style[] =
+    "#keyforker label { font-family: Arial, sans-serif; font-size: 19px; }\n"
+    "#keyforker #problem { font-size: 14px; padding: 4px; }\n";
+
+void Nudge(int eventFd) {
+  const uint64_t one = 1;
+  static_cast<void>(::write(eventFd, &one, sizeof one));
+}
+
+}  // namespace
+
+struct WindowCallbacks {
+  static gboolean OnWake(gint fd, GIOCondition, gpointer window) {
+    auto& self = *static_cast<PromptWindow*>(window);
+    uint64_t count;
+    static_cast<void>(::read(fd, &count, sizeof count));
+    if (self.ending_) {
+      self.gtk_->MainQuit();
+    } else {
+      self.Apply();
+    }
+    return G_SOURCE_CONTINUE;
+  }
+
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer window) {
+    // The window stays until the program, having let go of every key, ends.
+    Nudge(static_cast<PromptWindow*>(window)->closed_.Get());
+    return TRUE;
+  }
+};
+
+PromptWindow::PromptWindow()
+    : gtk_(std::make_unique<GtkLibrary>()),
+      wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      closed_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
+      prompt_(wake_.Get()) {}
+
+PromptWindow::~PromptWindow() { Close(); }
+
+bool PromptWindow::Open() {
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
+  if (!wake_.Valid() || !closed_.Valid()) return false;
+  try {
+    thread_ = std::thread([this] { Serve(); });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  std::unique_lock<std::mutex> hold(mutex_);
+  changed_.wait(hold, [this] { return phase_ != Phase::Opening; });
+  if (phase_ == Phase::Shown) return true;
+  hold.unlock();
+  thread_.join();
+  return false;
+}
+
+void PromptWindow::Serve() {
+  // The signals that end the program are the event loop's to take, from a
+  // signalfd; so they stay blocked here and in every thread GLib starts
+  // from here.
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&ending, signal);
+  ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+
+  const bool built = gtk_->Load() && Build();
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    phase_ = built ? Phase::Shown : Phase::Failed;
+  }
+  changed_.notify_all();
+  if (!built) return;
+  gtk_->Main();
+  gtk_->WidgetDestroy(window_);
+}
+
+bool PromptWindow::Build() {
+  GtkLibrary& gtk = *gtk_;
+  gtk.SetProgramName(ProgramName);
+  // Without arguments: the program's own options are no GTK options.
+  if (!gtk.InitCheck(nullptr, nullptr)) return false;
+
+  GtkCssProvider* style = gtk.CssProviderNew();
+  gtk.CssProviderLoad(style, Style, -1, nullptr);
+  gtk.AddStyleProvider(gtk.DefaultScreen(), GTK_STYLE_PROVIDER(style), GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  gtk.ObjectUnref(style);
+
+  window_ = gtk.WindowNew(GTK_WINDOW_TOPLEVEL);
+  gtk.WidgetSetName(window_, ProgramName);
+  gtk.WindowSetTitle(GTK_WINDOW(window_), Caption);
+  gtk.WindowSetResizable(GTK_WINDOW(window_), FALSE);
+  // Where the display lets a program place its window (X11); a Wayland
+  // compositor places it itself.
+  gtk.WindowSetPosition(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+  gtk.WindowSetIconName(GTK_WINDOW(window_), ProgramName);
+
+  // The labels in their places, or in their stead the problem, wrapped to
+  // the window's width and as high as it takes.
+  GtkWidget* column = gtk.BoxNew(GTK_ORIENTATION_VERTICAL, 0);
+  gtk.ContainerAdd(GTK_CONTAINER(window_), column);
+  area_ = gtk.FixedNew();
+  gtk.WidgetSetSizeRequest(area_, MainClientWidth, MainClientHeight);
+  gtk.ContainerAdd(GTK_CONTAINER(column), area_);
+  // Made in the Windows form's order, so that they stack as there.
+  for (const LabelLayout& layout : LabelsInCreationOrder) {
+    GtkWidget* label = gtk.LabelNew(PromptTextOf(layout.Label));
+    gtk.WidgetSetSizeRequest(label, LabelWidth, LabelHeight);
+    // Centred across, at the top, as a Windows static text is drawn.
+    gtk.LabelSetXAlign(GTK_LABEL(label), 0.5F);
+    gtk.LabelSetYAlign(GTK_LABEL(label), 0.0F);
+    gtk.FixedPut(GTK_FIXED(area_), label, layout.Left, layout.Top);
+    labels_[static_cast<int>(layout.Label)] = label;
+  }
+  problemLabel_ = gtk.LabelNew("");
+  gtk.WidgetSetName(problemLabel_, "problem");
+  gtk.WidgetSetSizeRequest(problemLabel_, MainClientWidth, -1);
+  gtk.LabelSetLineWrap(GTK_LABEL(problemLabel_), TRUE);
+  // Wrapped at the width of the labels, not widened to its longest line.
+  gtk.LabelSetMaxWidthChars(GTK_LABEL(problemLabel_), 1);
+  gtk.LabelSetJustify(GTK_LABEL(problemLabel_), GTK_JUSTIFY_CENTER);
+  gtk.ContainerAdd(GTK_CONTAINER(column), problemLabel_);
+
+  gtk.ConnectSignal(window_, "delete-event", G_CALLBACK(WindowCallbacks::OnDelete), this, nullptr,
+                    GConnectFlags(0));
+  gtk.AddFdWatch(wake_.Get(), G_IO_IN, WindowCallbacks::OnWake, this);
+  // Every label is drawn as the prompt has it now, "init" at first.
+  shown_.Shown = static_cast<uint8_t>(~prompt_.Now().Shown);
+  shown_.Asked = Player::Two;
+  Apply();
+  gtk.WidgetShow(area_);
+  gtk.WidgetShow(column);
+  gtk.WidgetShow(window_);
+  return true;
+}
+
+void PromptWindow::Apply() {
+  GtkLibrary& gtk = *gtk_;
+  std::string problem;
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    problem = problem_;
+  }
+  const WindowPrompt::Labels now = prompt_.Now();
+  if (now.Asked != shown_.Asked) gtk.LabelSetText(GTK_LABEL(labels_[static_cast<int>(PromptLabel::text2b)]),
+                                                  AskedPlayerText(now.Asked).c_str());
+  for (const LabelLayout& layout : LabelsInCreationOrder) {
+    const bool visible = now.IsShown(layout.Label);
+    if (visible != shown_.IsShown(layout.Label)) gtk.WidgetSetVisible(labels_[static_cast<int>(layout.Label)], visible);
+  }
+  if (problem != shownProblem_) {
+    gtk.LabelSetText(GTK_LABEL(problemLabel_), problem.c_str());
+    gtk.WidgetSetVisible(area_, problem.empty());
+    gtk.WidgetSetVisible(problemLabel_, !problem.empty());
+  }
+  shown_ = now;
+  shownProblem_ = problem;
+}
+
+void PromptWindow::ShowProblem(const std::string& text) {
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    problem_ = text;
+  }
+  Nudge(wake_.Get());
+}
+
+void PromptWindow::Close() {
+  if (!thread_.joinable()) return;
+  ending_ = true;
+  Nudge(wake_.Get());
+  thread_.join();
+}
