@@ -22,6 +22,10 @@ if [[ "${1:-}" == --inside ]]; then
     sleep 0.1
   done
   mkdir -p "$build/test-results"
+  # The accessibility bus makes its socket in the session's runtime folder,
+  # which must be the machine's own: the shared files take no socket.
+  export XDG_RUNTIME_DIR=/tmp/runtime
+  mkdir -p -m 700 "$XDG_RUNTIME_DIR"
   # The session's buses start with the suite and end with it; their
   # daemons' chatter is of no interest.
   DISPLAY="$display" KF_PROGRAM="$build/linux/keyforker" dbus-run-session -- \

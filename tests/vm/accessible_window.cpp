@@ -23,16 +23,45 @@ bool Has(AtspiAccessible* object, AtspiStateType state) {
 
 }  // namespace
 
-AccessibleWindow::AccessibleWindow() { atspi_init(); }
+AccessibleWindow::AccessibleWindow() {
+  atspi_init();
+  // Starts the session's accessibility bus and its registry now, so that a
+  // program started later is seen as soon as it is there, and knows from
+  // its start that the changes of what shows are listened to.
+  listener_ = atspi_event_listener_new(OnShowing, this, nullptr);
+  atspi_event_listener_register(listener_, "object:state-changed:showing", nullptr);
+  AtspiAccessible* desktop = atspi_get_desktop(0);
+  atspi_accessible_get_child_count(desktop, nullptr);
+  g_object_unref(desktop);
+}
 
 AccessibleWindow::~AccessibleWindow() {
   if (frame_ != nullptr) g_object_unref(frame_);
+  atspi_event_listener_deregister(listener_, "object:state-changed:showing", nullptr);
+  g_object_unref(listener_);
+}
+
+void AccessibleWindow::OnShowing(AtspiEvent* event, void* window) {
+  if (event->source != nullptr && atspi_accessible_get_role(event->source, nullptr) == ATSPI_ROLE_LABEL)
+    static_cast<AccessibleWindow*>(window)->changed_.push_back(Text(atspi_accessible_get_name(event->source, nullptr)));
+  g_boxed_free(ATSPI_TYPE_EVENT, event);
+}
+
+void AccessibleWindow::Pump() {
+  while (g_main_context_iteration(nullptr, FALSE)) {
+  }
+}
+
+bool AccessibleWindow::SawShown(const std::string& text) {
+  Pump();
+  return std::find(changed_.begin(), changed_.end(), text) != changed_.end();
 }
 
 bool AccessibleWindow::Find(const std::string& name, const std::string& caption,
                             std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   do {
+    Pump();
     AtspiAccessible* desktop = atspi_get_desktop(0);
     const int apps = atspi_accessible_get_child_count(desktop, nullptr);
     for (int i = 0; i < apps && frame_ == nullptr; ++i) {
@@ -55,7 +84,7 @@ bool AccessibleWindow::Find(const std::string& name, const std::string& caption,
     }
     g_object_unref(desktop);
     if (frame_ != nullptr) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   } while (std::chrono::steady_clock::now() < until);
   return false;
 }
@@ -86,6 +115,7 @@ void AccessibleWindow::Collect(AtspiAccessible* object, std::vector<Label>& labe
 
 std::vector<AccessibleWindow::Label> AccessibleWindow::ShownLabels() {
   std::vector<Label> labels;
+  Pump();
   if (frame_ == nullptr) return labels;
   // Read afresh from the program: a state kept from an earlier read may be
   // an old one.

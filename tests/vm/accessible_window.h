@@ -6,6 +6,8 @@
 #include <vector>
 
 typedef struct _AtspiAccessible AtspiAccessible;
+typedef struct _AtspiEvent AtspiEvent;
+typedef struct _AtspiEventListener AtspiEventListener;
 
 // A program's window as screen readers see it: through AT-SPI, the
 // accessibility bus of the desktop session, which the toolkit answers from
@@ -32,11 +34,21 @@ class AccessibleWindow {
   std::vector<Label> ShownLabels();
   // Whether the window manager may let the players resize it.
   bool Resizable();
+  // Whether a label with `text` came into view or went out of it since
+  // this object was made: the program tells each change as it makes it,
+  // so that a label shown for a moment is seen even when no read came
+  // while it was shown.
+  bool SawShown(const std::string& text);
 
  private:
   void Collect(AtspiAccessible* object, std::vector<Label>& labels);
+  // Takes the changes that have come.
+  void Pump();
+  static void OnShowing(AtspiEvent* event, void* window);
 
   AtspiAccessible* frame_ = nullptr;
+  AtspiEventListener* listener_ = nullptr;
+  std::vector<std::string> changed_;
 };
 
 // For failure messages.

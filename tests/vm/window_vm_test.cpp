@@ -55,9 +55,16 @@ TEST_F(WindowVmTest, ShowsEachPromptAtItsPlaceWhileKeysGoOnAndItsCloseEndsThePro
   ASSERT_TRUE(desktop1.Open("Test keyboard 1", 2s));
   SettingsFile settings(GameSettings(true));
   ASSERT_NO_FATAL_FAILURE(StartWithWindow({"--grab", settings.Path()}));
-  // "init" stands for a quarter of a second after the start: the first look
-  // comes well within it.
-  EXPECT_EQ(accessible_.ShownLabels(), kInitShown);
+  // "init" stands from the window's first showing until a quarter of a
+  // second after the start: an emulated machine may look only after it,
+  // but then it was told that "init" went.
+  const Labels first = accessible_.ShownLabels();
+  if (first == kInitShown) {
+    RecordProperty("init", "read");
+  } else {
+    EXPECT_EQ(first, kPlayer1Prompt) << "the first look found neither \"init\" nor the prompt";
+    EXPECT_TRUE(accessible_.SawShown(prompt::kInit)) << "\"init\" never showed";
+  }
 
   // Centred on the screen at its own size, which the window manager is
   // told to keep.
