@@ -7,6 +7,7 @@
 # <build-dir>/test-results/window_vm_tests.xml and ends with one line:
 # "N passed, M failed".
 # Usage: window-test.sh [build-dir]   (default build/release)
+# KF_VM_FILTER, a GoogleTest filter, runs some cases alone.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -29,7 +30,7 @@ if [[ "${1:-}" == --inside ]]; then
   # The session's buses start with the suite and end with it; their
   # daemons' chatter is of no interest.
   DISPLAY="$display" KF_PROGRAM="$build/linux/keyforker" dbus-run-session -- \
-    "$build/tests/vm/window_vm_tests" --gtest_color=no \
+    "$build/tests/vm/window_vm_tests" --gtest_color=no --gtest_filter="${KF_VM_FILTER:-*}" \
     --gtest_output="xml:$build/test-results/window_vm_tests.xml" 2> >(grep -v '^dbus-daemon\[' >&2)
   status=$?
   kill "$xvfb" 2>/dev/null
