@@ -195,7 +195,13 @@ int Run(const ProgramOptions& options, const char* argv0) {
   EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, Out, Err, keyboard.Node());
   std::string problem;
   if (!loop.Prepare(signals.Get(), Window != nullptr ? Window->ClosedFd() : -1, problem)) return Fail(problem);
-  // From here on the window shows the prompts, not the lines of the start.
+  // From here on the window shows the prompts, and below them what the
+  // start had to say (that no settings file was found, say), since there
+  // may be no terminal to read it.
+  if (Window != nullptr && !StartLines.empty()) {
+    StartLines.pop_back();
+    Window->ShowNotice(StartLines);
+  }
   Window = nullptr;
   loop.Run();
   return EXIT_SUCCESS;

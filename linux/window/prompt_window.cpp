@@ -4,6 +4,7 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <system_error>
 
@@ -19,10 +20,14 @@ constexpr char ProgramName[] = "keyforker";
 
 // Arial at a character height of 19 pixels, as the Windows window's labels
 // (a desktop without Arial takes a font of the same widths, such as
-// Liberation Sans). A problem is longer, and told in smaller type.
+// Liberation Sans). A message of the start is longer, and told in smaller
+// type.
 constexpr char Style[] =
     "#keyforker label { font-family: Arial, sans-serif; font-size: 19px; }\n"
-    "#keyforker #problem { font-size: 14px; padding: 4px; }\n";
+    "#keyforker #message { font-size: 14px; padding: 4px; }\n";
+
+// How long the end of the program waits for the window to go.
+constexpr std::chrono::milliseconds EndGrace{500};
 
 void Nudge(int eventFd) {
   const uint64_t one = 1;
@@ -95,6 +100,11 @@ void PromptWindow::Serve() {
   if (!built) return;
   gtk_->Main();
   gtk_->WidgetDestroy(window_);
+  {
+    const std::lock_guard<std::mutex> hold(mutex_);
+    phase_ = Phase::Ended;
+  }
+  changed_.notify_all();
 }
 
 bool PromptWindow::Build() {
@@ -117,8 +127,8 @@ bool PromptWindow::Build() {
   gtk.WindowSetPosition(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
   gtk.WindowSetIconName(GTK_WINDOW(window_), ProgramName);
 
-  // The labels in their places, or in their stead the problem, wrapped to
-  // the window's width and as high as it takes.
+  // The labels in their places, and below them or in their stead a message
+  // of the start, wrapped to the window's width and as high as it takes.
   GtkWidget* column = gtk.BoxNew(GTK_ORIENTATION_VERTICAL, 0);
   gtk.ContainerAdd(GTK_CONTAINER(window_), column);
   area_ = gtk.FixedNew();
@@ -134,14 +144,14 @@ bool PromptWindow::Build() {
     gtk.FixedPut(GTK_FIXED(area_), label, layout.Left, layout.Top);
     labels_[static_cast<int>(layout.Label)] = label;
   }
-  problemLabel_ = gtk.LabelNew("");
-  gtk.WidgetSetName(problemLabel_, "problem");
-  gtk.WidgetSetSizeRequest(problemLabel_, MainClientWidth, -1);
-  gtk.LabelSetLineWrap(GTK_LABEL(problemLabel_), TRUE);
-  // Wrapped at the width of the labels, not widened to its longest line.
-  gtk.LabelSetMaxWidthChars(GTK_LABEL(problemLabel_), 1);
-  gtk.LabelSetJustify(GTK_LABEL(problemLabel_), GTK_JUSTIFY_CENTER);
-  gtk.ContainerAdd(GTK_CONTAINER(column), problemLabel_);
+  messageLabel_ = gtk.LabelNew("");
+  gtk.WidgetSetName(messageLabel_, "message");
+  gtk.WidgetSetSizeRequest(messageLabel_, MainClientWidth, -1);
+  gtk.LabelSetLineWrap(GTK_LABEL(messageLabel_), TRUE);
+  // Wrapped at the width of the window, not widened to its longest line.
+  gtk.LabelSetMaxWidthChars(GTK_LABEL(messageLabel_), 1);
+  gtk.LabelSetJustify(GTK_LABEL(messageLabel_), GTK_JUSTIFY_CENTER);
+  gtk.ContainerAdd(GTK_CONTAINER(column), messageLabel_);
 
   gtk.ConnectSignal(window_, "delete-event", G_CALLBACK(WindowCallbacks::OnDelete), this, nullptr,
                     GConnectFlags(0));
@@ -158,10 +168,12 @@ bool PromptWindow::Build() {
 
 void PromptWindow::Apply() {
   GtkLibrary& gtk = *gtk_;
-  std::string problem;
+  std::string message;
+  bool inPlaceOfLabels;
   {
     const std::lock_guard<std::mutex> hold(mutex_);
-    problem = problem_;
+    message = message_;
+    inPlaceOfLabels = messageInPlaceOfLabels_;
   }
   const WindowPrompt::Labels now = prompt_.Now();
   if (now.Asked != shown_.Asked) gtk.LabelSetText(GTK_LABEL(labels_[static_cast<int>(PromptLabel::text2b)]),
@@ -170,19 +182,25 @@ void PromptWindow::Apply() {
     const bool visible = now.IsShown(layout.Label);
     if (visible != shown_.IsShown(layout.Label)) gtk.WidgetSetVisible(labels_[static_cast<int>(layout.Label)], visible);
   }
-  if (problem != shownProblem_) {
-    gtk.LabelSetText(GTK_LABEL(problemLabel_), problem.c_str());
-    gtk.WidgetSetVisible(area_, problem.empty());
-    gtk.WidgetSetVisible(problemLabel_, !problem.empty());
+  if (message != shownMessage_ || inPlaceOfLabels != shownInPlaceOfLabels_) {
+    gtk.LabelSetText(GTK_LABEL(messageLabel_), message.c_str());
+    gtk.WidgetSetVisible(area_, message.empty() || !inPlaceOfLabels);
+    gtk.WidgetSetVisible(messageLabel_, !message.empty());
   }
   shown_ = now;
-  shownProblem_ = problem;
+  shownMessage_ = message;
+  shownInPlaceOfLabels_ = inPlaceOfLabels;
 }
 
-void PromptWindow::ShowProblem(const std::string& text) {
+void PromptWindow::ShowProblem(const std::string& text) { Show(text, true); }
+
+void PromptWindow::ShowNotice(const std::string& text) { Show(text, false); }
+
+void PromptWindow::Show(const std::string& text, bool inPlaceOfLabels) {
   {
     const std::lock_guard<std::mutex> hold(mutex_);
-    problem_ = text;
+    message_ = text;
+    messageInPlaceOfLabels_ = inPlaceOfLabels;
   }
   Nudge(wake_.Get());
 }
@@ -191,5 +209,11 @@ void PromptWindow::Close() {
   if (!thread_.joinable()) return;
   ending_ = true;
   Nudge(wake_.Get());
-  thread_.join();
+  std::unique_lock<std::mutex> hold(mutex_);
+  if (changed_.wait_for(hold, EndGrace, [this] { return phase_ == Phase::Ended; })) {
+    hold.unlock();
+    thread_.join();
+  } else {
+    thread_.detach();
+  }
 }

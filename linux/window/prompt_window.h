@@ -43,14 +43,20 @@ class PromptWindow {
   // Shows `text` in place of the labels: the start failed, and where no
   // terminal is in sight the window is where it can be read.
   void ShowProblem(const std::string& text);
+  // Shows `text` below the labels, which go on: what the start had to say
+  // (no settings file, say) while the program runs.
+  void ShowNotice(const std::string& text);
 
-  // Takes the window down and ends its thread.
+  // Takes the window down and ends its thread. A thread held up by its
+  // display is left to end with the process: the end of the program does
+  // not wait for a display.
   void Close();
 
  private:
   void Serve();
   bool Build();
   void Apply();
+  void Show(const std::string& text, bool inPlaceOfLabels);
   // GTK calls these with its own types.
   friend struct WindowCallbacks;
 
@@ -61,18 +67,20 @@ class PromptWindow {
   std::thread thread_;
   std::atomic<bool> ending_{false};
 
-  // Handed from the thread that opens the window, and the problem text
-  // from the main thread.
+  // Handed between the window's thread and the main thread: how far the
+  // window is, and the text it is to show beside or in place of the labels.
   std::mutex mutex_;
   std::condition_variable changed_;
-  enum class Phase { Opening, Shown, Failed } phase_ = Phase::Opening;
-  std::string problem_;
+  enum class Phase { Opening, Shown, Failed, Ended } phase_ = Phase::Opening;
+  std::string message_;
+  bool messageInPlaceOfLabels_ = false;
 
   // The window's thread alone.
   _GtkWidget* window_ = nullptr;
   _GtkWidget* area_ = nullptr;
   _GtkWidget* labels_[LabelCount] = {};
-  _GtkWidget* problemLabel_ = nullptr;
+  _GtkWidget* messageLabel_ = nullptr;
   WindowPrompt::Labels shown_{};
-  std::string shownProblem_;
+  std::string shownMessage_;
+  bool shownInPlaceOfLabels_ = false;
 };

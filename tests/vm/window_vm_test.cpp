@@ -3,6 +3,7 @@
 // that go on while it is moved and covered, and its close, which ends the
 // program as Ctrl+C does. Run by scripts/window-test.sh, with a display
 // and a desktop session's buses.
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -127,6 +128,26 @@ TEST_F(WindowVmTest, AStartThatFailsSaysWhyInTheWindowUntilItIsClosed) {
   x_.AskToClose();
   EXPECT_EQ(run_->WaitForExit(5s), std::optional<int>(1));
   EXPECT_EQ(run_->ErrLines(), std::vector<std::string>{why}) << "the terminal says it too";
+}
+
+TEST_F(WindowVmTest, SaysBelowThePromptsThatNoSettingsFileWasFoundAndRunsOn) {
+  VirtualKeyboard one("Test keyboard 1");
+  const std::string missing = "/tmp/no-such-settings.ini";
+  ASSERT_NO_FATAL_FAILURE(StartWithWindow({missing}));
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s));
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  const std::string notice = "keyforker: no settings file " + missing + ": no key will be sent";
+  Labels shown;
+  const auto until = std::chrono::steady_clock::now() + 5s;
+  while ((shown = accessible_.ShownLabels()).size() != 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(Labels(shown.begin(), shown.begin() + 2), kPlayer1Prompt);
+  EXPECT_EQ(shown[2].Text, notice);
+  EXPECT_EQ(shown[2].Top, 69) << "the notice stands below the prompts";
+  EXPECT_EQ(shown[2].Width, 405);
+  EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
 // Where no window is wanted, or none can be had, the terminal serves as
