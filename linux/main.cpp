@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ending_signals.h"
 #include "event_loop.h"
 #include "keyboard_grab.h"
 #include "load_settings.h"
@@ -55,7 +56,9 @@ std::string StartLines;
 
 void Tell(LineSink& sink, const std::string& line) {
   sink.WriteLine(line);
-  if (Window != nullptr) StartLines += line + "\n";
+  if (Window == nullptr) return;
+  if (!StartLines.empty()) StartLines += '\n';
+  StartLines += line;
 }
 
 void WriteError(const std::string& line) { Tell(Err, line); }
@@ -65,22 +68,13 @@ int Fail(const std::string& problem) {
   return EXIT_FAILURE;
 }
 
-// The signals that end the program, and those that stop it.
-sigset_t EndingSignals() {
-  sigset_t signals;
-  sigemptyset(&signals);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&signals, signal);
-  return signals;
-}
-
 // A start that ends before the keys are routed leaves its lines in the
 // window until the window is closed, or until the signals that end the
 // program ask for the end.
 int EndStart(int status) {
   if (Window == nullptr || StartLines.empty()) return status;
-  StartLines.pop_back();
   Window->ShowProblem(StartLines);
-  sigset_t ending = EndingSignals();
+  const sigset_t ending = EndingSignals();
   sigprocmask(SIG_BLOCK, &ending, nullptr);
   const UniqueFd signals(::signalfd(-1, &ending, SFD_CLOEXEC));
   pollfd waited[2] = {{Window->ClosedFd(), POLLIN, 0}, {signals.Get(), POLLIN, 0}};
@@ -198,15 +192,11 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // From here on the window shows the prompts, and below them what the
   // start had to say (that no settings file was found, say), since there
   // may be no terminal to read it.
-  if (Window != nullptr && !StartLines.empty()) {
-    StartLines.pop_back();
-    Window->ShowNotice(StartLines);
-  }
+  if (Window != nullptr && !StartLines.empty()) Window->ShowNotice(StartLines);
   Window = nullptr;
   loop.Run();
   return EXIT_SUCCESS;
 }
-
 
 }  // namespace
 

@@ -166,10 +166,11 @@ One copy runs on the computer at a time, whoever starts it: a second start
 says which process of which user runs and ends (the running copy holds a
 lock on /dev/uinput, which only those who may run it can open).
 
-Exit status: 0 when ended by Ctrl+C, SIGTERM, SIGHUP or the window's close, and when a copy runs
-already; 1 for a settings file with a text that is no number or names no
-pad control, for a missing permission or device, for a lock on /dev/uinput
-held by another program, and for a wrong command line. With --check: 0 for a file the program takes, 1 for one with a
+Exit status: 0 when ended by Ctrl+C, SIGTERM, SIGHUP or by closing the
+window, and when a copy runs already; 1 for a settings file with a text
+that is no number or names no pad control, for a missing permission or
+device, for a lock on /dev/uinput held by another program, and for a wrong
+command line. With --check: 0 for a file the program takes, 1 for one with a
 refused text, a file that is missing or cannot be read.
 )";
 }

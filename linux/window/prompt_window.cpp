@@ -1,6 +1,6 @@
 #include "prompt_window.h"
 
-#include <signal.h>
+#include <pthread.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <system_error>
 
+#include "ending_signals.h"
 #include "gtk_library.h"
 #include "prompt_texts.h"
 
@@ -83,12 +84,9 @@ bool PromptWindow::Open() {
 }
 
 void PromptWindow::Serve() {
-  // The signals that end the program are the event loop's to take, from a
-  // signalfd; so they stay blocked here and in every thread GLib starts
-  // from here.
-  sigset_t ending;
-  sigemptyset(&ending);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&ending, signal);
+  // Made before the main thread blocks them: blocked here, and so in every
+  // thread GLib starts from here.
+  const sigset_t ending = EndingSignals();
   ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
 
   const bool built = gtk_->Load() && Build();

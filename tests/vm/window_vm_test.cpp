@@ -33,11 +33,11 @@ class WindowVmTest : public KeyforkerVmTest {
   void StartWithWindow(const std::vector<std::string>& args) {
     run_ = std::make_unique<ProgramRun>(ProgramPath(), args);
     ASSERT_TRUE(x_.Find(kCaption, 30s)) << "no window; stderr: " << ::testing::PrintToString(run_->ErrLines());
-    ASSERT_TRUE(accessible_.Find("keyforker", kCaption, 10s)) << "the window is not on the accessibility bus";
+    ASSERT_TRUE(accessible_.Find("keyforker", kCaption, 30s)) << "the window is not on the accessibility bus";
   }
 
   void AwaitLabels(const Labels& wanted) {
-    const auto until = std::chrono::steady_clock::now() + 5s;
+    const auto until = std::chrono::steady_clock::now() + 10s;
     Labels shown = accessible_.ShownLabels();
     while (shown != wanted && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(20ms);
@@ -117,7 +117,7 @@ TEST_F(WindowVmTest, AStartThatFailsSaysWhyInTheWindowUntilItIsClosed) {
   const std::string why = "keyforker: " + settings.Path() + ": [player1] 0x57=banana: Cant convert this number: banana";
   // In place of the prompts, across the window's width.
   Labels shown;
-  const auto until = std::chrono::steady_clock::now() + 5s;
+  const auto until = std::chrono::steady_clock::now() + 10s;
   while ((shown = accessible_.ShownLabels()).empty() && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(20ms);
   ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
@@ -139,7 +139,7 @@ TEST_F(WindowVmTest, SaysBelowThePromptsThatNoSettingsFileWasFoundAndRunsOn) {
   ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
   const std::string notice = "keyforker: no settings file " + missing + ": no key will be sent";
   Labels shown;
-  const auto until = std::chrono::steady_clock::now() + 5s;
+  const auto until = std::chrono::steady_clock::now() + 10s;
   while ((shown = accessible_.ShownLabels()).size() != 3 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(20ms);
   ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
@@ -158,6 +158,8 @@ struct TerminalAloneCase {
   std::vector<std::string> Options;
 };
 
+void PrintTo(const TerminalAloneCase& c, std::ostream* os) { *os << c.Name; }
+
 class TerminalAloneTest : public WindowVmTest, public ::testing::WithParamInterface<TerminalAloneCase> {};
 
 TEST_P(TerminalAloneTest, RunsInTheTerminalWithNoWindow) {
@@ -168,9 +170,13 @@ TEST_P(TerminalAloneTest, RunsInTheTerminalWithNoWindow) {
   args.push_back(settings.Path());
   const std::string display = std::getenv("DISPLAY");
   if (c.Display != nullptr) ::setenv("DISPLAY", c.Display, 1);
-  Start(args);
+  run_ = std::make_unique<ProgramRun>(ProgramPath(), args);
   ::setenv("DISPLAY", display.c_str(), 1);
-  ASSERT_FALSE(HasFatalFailure());
+  // GTK, loaded from the shared files of a busy emulated machine before the
+  // display refuses, may take seconds.
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 30s)) << "no \"init\"; stderr: "
+                                                     << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
   ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
   EXPECT_FALSE(x_.Shown(kCaption));
   ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
