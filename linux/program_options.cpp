@@ -94,11 +94,12 @@ std::string DefaultSettingsPath(const std::string& programPath) {
 
 const char* HelpText() {
   return R"(Usage: keyforker [OPTION]... [SETTINGS-FILE]
-Two players, two keyboards, one computer: on top of every key a player types,
-send the key that this player's table in the settings file names.
+Two to eight players, each on a keyboard of their own, one computer: on top
+of every key a player types, send the key that this player's table in the
+settings file names.
 
   -c, --check=FILE  show what the program will do with the settings file
-                    FILE (both players' tables with key names and codes,
+                    FILE (every player's tables with key names and codes,
                     and which entries take effect) and every finding in it
                     with its line; then end, with 1 when a text in it would
                     be refused, else 0. Opens no device.
@@ -117,16 +118,18 @@ the terminal alone serves.
 
 It prints "init"; a quarter of a second later it asks
 player 1 to press RETURN on their own keyboard (the keyboard counts when the
-key is let go). With askplayer2=1 it then asks player 2 the same. From then
-on every key a player presses or releases also sends the key of that
-player's table. Keys are added, never held back (but see grab=1). Press
-Ctrl+C, or close the window, to end: every key it still holds down is let
-go.
+key is let go). With askplayer2=1 it then asks player 2 the same, and with
+players=N each player up to N in turn. Nothing is sent before every player
+has a keyboard. From then on every key a player presses or releases also
+sends the key of that player's table; keyboards no player took send
+nothing. Keys are added, never held back (but see grab=1). Press Ctrl+C, or
+close the window, to end: every key it still holds down is let go.
 
 A player's keyboard that goes away (unplugged, asleep) is said so, and that
-player is asked again while the other plays on: the same keyboard plugged
+player is asked again while the others play on: the same keyboard plugged
 in again (same ids, same port or serial) is theirs at once, and RETURN on a
-keyboard no player has also takes their place.
+keyboard no player has also takes their place (the lowest-numbered player
+whose keyboard is gone first).
 
 Without SETTINGS-FILE it reads the first of these that is there:
   1. the program's own path with ".ini" in place of its extension
@@ -134,19 +137,24 @@ Without SETTINGS-FILE it reads the first of these that is there:
   2. $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
      ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty.
 It is the same file as for the Windows program:
-  [settings]  askplayer2=1   player 2 is asked for a keyboard of their own;
+  [settings]  players=N      N players, 2 to 8, each asked for a keyboard of
+                             their own; a keyboard takes one place only.
+                             When it is there, askplayer2 is not read
+              askplayer2=1   player 2 is asked for a keyboard of their own;
                              otherwise every keyboard but player 1's is
                              player 2's
   [player1]   KEY=KEY ...    up to 32 entries: key pressed = key to send
-  [player2]   KEY=KEY ...
+  [player2]   KEY=KEY ...    and so on up to [player8]; the tables of
+                             players beyond the count are never read
 Only this program reads these (the Windows program ignores them):
   [settings]  grab=1         a claimed keyboard is this program's alone once
                              its keys are up: keys in its player's tables go
                              out only as what they name, every other key of
                              it as typed; given back at the end
   [pad1]      KEY=CONTROL    up to 32 entries: player 1 gets a game pad,
-  [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 likewise), made at the
-                             start and removed at the end. CONTROL is one
+  [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 to pad 8 likewise),
+                             made at the start in player order and removed
+                             at the end. CONTROL is one
                              of a b x y lb rb lt rt back start guide ls rs,
                              dpad-up/-down/-left/-right, ls-up/-down/-left/
                              -right, rs-up/-down/-left/-right

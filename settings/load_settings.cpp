@@ -14,8 +14,8 @@ void Report(SettingsReport& report, const RefusedText& refused) {
   report.RequestEnd();
 }
 
-void ReportKeyTable(const std::vector<SettingsEntry>& entries, bool isPlayer1, SettingsReport& report) {
-  const char* section = PlayerSectionName(isPlayer1);
+void ReportKeyTable(const std::vector<SettingsEntry>& entries, Player player, SettingsReport& report) {
+  const char* section = PlayerSectionName(player);
   for (std::size_t slot = 0; slot < entries.size() && slot < KeyMapSlots; ++slot) {
     const SettingsEntry& entry = entries[slot];
     // Both texts are read even when the source is refused, so that every
@@ -25,8 +25,8 @@ void ReportKeyTable(const std::vector<SettingsEntry>& entries, bool isPlayer1, S
   }
 }
 
-void ReportPadTable(const std::vector<PadEntry>& entries, bool isPad1, SettingsReport& report) {
-  const char* section = PadSectionName(isPad1);
+void ReportPadTable(const std::vector<PadEntry>& entries, Player player, SettingsReport& report) {
+  const char* section = PadSectionName(player);
   for (std::size_t slot = 0; slot < entries.size() && slot < KeyMapSlots; ++slot) {
     const PadEntry& entry = entries[slot];
     if (entry.SourceRefused) {
@@ -48,9 +48,16 @@ ParsedSettings LoadSettings(SettingsFile& file, SettingsReport& report, const Se
   std::string contents;
   if (!file.ReadSettingsFile(contents)) contents.clear();
   ParsedSettings settings(std::move(contents));
-  for (const bool isPlayer1 : {true, false}) ReportKeyTable(settings.KeyEntries(isPlayer1), isPlayer1, report);
+  const PlayersSetting& players = settings.Players;
+  if (players.Refused) {
+    Report(report, {"settings", players.Key, players.Value, players.Line, players.Value, RefusalKind::NoPlayerCount});
+  }
+  // The tables of players who do not play are never read.
+  for (std::size_t index = 0; index < settings.Routing.Players; ++index)
+    ReportKeyTable(settings.KeyEntries(PlayerAt(index)), PlayerAt(index), report);
   if (program.ReadsPads) {
-    for (const bool isPad1 : {true, false}) ReportPadTable(settings.PadEntries(isPad1), isPad1, report);
+    for (std::size_t index = 0; index < settings.Routing.Players; ++index)
+      ReportPadTable(settings.PadEntries(PlayerAt(index)), PlayerAt(index), report);
   }
   return settings;
 }

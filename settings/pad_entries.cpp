@@ -7,8 +7,13 @@
 #include "pad_control_names.h"
 #include "typed_key_entry.h"
 
-std::vector<PadEntry> ReadPadEntries(const IniFile& ini, bool isPad1) {
-  const std::vector<IniKeyValue> keys = ini.KeyValues(PadSectionName(isPad1));
+const char* PadSectionName(Player player) {
+  static const char* const names[MaxPlayers] = {"pad1", "pad2", "pad3", "pad4", "pad5", "pad6", "pad7", "pad8"};
+  return names[IndexOf(player)];
+}
+
+std::vector<PadEntry> ReadPadEntries(const IniFile& ini, Player player) {
+  const std::vector<IniKeyValue> keys = ini.KeyValues(PadSectionName(player));
   std::vector<PadEntry> entries;
   entries.reserve(keys.size());
   for (const IniKeyValue& key : keys) {

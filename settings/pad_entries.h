@@ -6,9 +6,10 @@
 
 #include "ini_file.h"
 #include "pad_control.h"
+#include "player.h"
 
-// The section of a player's pad table.
-inline const char* PadSectionName(bool isPad1) { return isPad1 ? "pad1" : "pad2"; }
+// The section of a player's pad table: "pad1" to "pad8".
+const char* PadSectionName(Player player);
 
 // One entry of a pad table: what the Linux program reads for its slot.
 struct PadEntry {
@@ -32,4 +33,4 @@ struct PadEntry {
 // Every entry of the pad section in slot order, by the rules of the
 // players' tables: a repeated key reads the value of its first line, and
 // entries past the 32nd come last and never take effect.
-std::vector<PadEntry> ReadPadEntries(const IniFile& ini, bool isPad1);
+std::vector<PadEntry> ReadPadEntries(const IniFile& ini, Player player);

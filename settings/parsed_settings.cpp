@@ -22,16 +22,18 @@ void FillPadMap(const std::vector<PadEntry>& entries, PlayerPadMap& map) {
 }  // namespace
 
 ParsedSettings::ParsedSettings(std::string fileBytes)
-    : Ini(std::move(fileBytes)),
-      AskPlayer2(ReadAskPlayer2(Ini)),
-      Grab(ReadGrab(Ini)),
-      Player1Entries(ReadSettingsEntries(Ini, true)),
-      Player2Entries(ReadSettingsEntries(Ini, false)),
-      Pad1Entries(ReadPadEntries(Ini, true)),
-      Pad2Entries(ReadPadEntries(Ini, false)) {
-  Routing.AskPlayer2 = AskPlayer2;
-  FillKeyMap(Player1Entries, Routing.Table(Player::One));
-  FillKeyMap(Player2Entries, Routing.Table(Player::Two));
-  FillPadMap(Pad1Entries, Pads.Pad(Player::One));
-  FillPadMap(Pad2Entries, Pads.Pad(Player::Two));
+    : Ini(std::move(fileBytes)), Players(ReadPlayersSetting(Ini)), AskPlayer2(ReadAskPlayer2(Ini)), Grab(ReadGrab(Ini)) {
+  for (std::size_t index = 0; index < MaxPlayers; ++index) {
+    KeyTableEntries[index] = ReadSettingsEntries(Ini, PlayerAt(index));
+    PadTableEntries[index] = ReadPadEntries(Ini, PlayerAt(index));
+  }
+  // "players" asks every player for a keyboard of their own, one place a
+  // keyboard; without it, "askplayer2" keeps its two-player rules.
+  Routing.Players = Players.Count;
+  Routing.AskPlayer2 = Players.Stated || AskPlayer2;
+  Routing.OnePlacePerKeyboard = Players.Stated;
+  for (std::size_t index = 0; index < Routing.Players; ++index) {
+    FillKeyMap(KeyTableEntries[index], Routing.Table(PlayerAt(index)));
+    FillPadMap(PadTableEntries[index], Pads.Pad(PlayerAt(index)));
+  }
 }

@@ -6,6 +6,8 @@
 #include "ini_file.h"
 #include "pad_entries.h"
 #include "pad_maps.h"
+#include "player.h"
+#include "players_setting.h"
 #include "routing_settings.h"
 #include "settings_entries.h"
 
@@ -21,19 +23,20 @@ struct ParsedSettings {
   explicit ParsedSettings(std::string fileBytes);
 
   IniFile Ini;
-  bool AskPlayer2 = false;
-  bool Grab = false;  // only the Linux program reads it
-  // Every entry of each table in slot order; entries past the 32nd come
-  // last and never take effect.
-  std::vector<SettingsEntry> Player1Entries, Player2Entries;
-  std::vector<PadEntry> Pad1Entries, Pad2Entries;  // only the Linux program reads them
-  // "askplayer2" and both key tables; a refused text reads as 0.
+  PlayersSetting Players;
+  bool AskPlayer2 = false;  // as written; "players" overrides it
+  bool Grab = false;        // only the Linux program reads it
+  // Every entry of each player's tables in slot order, for all eight
+  // players whether they play or not; entries past the 32nd come last and
+  // never take effect. Only the Linux program reads the pad tables.
+  std::vector<SettingsEntry> KeyTableEntries[MaxPlayers];
+  std::vector<PadEntry> PadTableEntries[MaxPlayers];
+  // What the router takes: how many play, whether they are asked, and the
+  // key tables of those who play; a refused text reads as 0.
   RoutingSettings Routing;
-  // Both pad tables; a refused entry works nothing.
+  // The pad tables of those who play; a refused entry works nothing.
   PadTables Pads;
 
-  const std::vector<SettingsEntry>& KeyEntries(bool isPlayer1) const {
-    return isPlayer1 ? Player1Entries : Player2Entries;
-  }
-  const std::vector<PadEntry>& PadEntries(bool isPad1) const { return isPad1 ? Pad1Entries : Pad2Entries; }
+  const std::vector<SettingsEntry>& KeyEntries(Player player) const { return KeyTableEntries[IndexOf(player)]; }
+  const std::vector<PadEntry>& PadEntries(Player player) const { return PadTableEntries[IndexOf(player)]; }
 };

@@ -1,11 +1,18 @@
 #include "refused_text.h"
 
-std::string RefusedTextMessage(const RefusedText& refused) {
+std::string RefusalReason(const RefusedText& refused) {
   switch (refused.Kind) {
     case RefusalKind::NoPadControl:
       return refused.Text.empty() ? "no pad control given" : "no pad control named " + refused.Text;
+    case RefusalKind::NoPlayerCount:
+      return "players are 2 to 8";
     case RefusalKind::NoNumber:
       break;
   }
   return "Cant convert this number: " + refused.Text;
+}
+
+std::string RefusedTextMessage(const RefusedText& refused) {
+  if (refused.Kind == RefusalKind::NoPlayerCount) return refused.Key + "=" + refused.Value + ": " + RefusalReason(refused);
+  return RefusalReason(refused);
 }

@@ -6,12 +6,13 @@
 enum class RefusalKind {
   NoNumber,      // a key code text that is no number
   NoPadControl,  // a pad table's value that names no pad control
+  NoPlayerCount, // "players" that is no number from 2 to 8
 };
 
-// A text of a player's table, or of a pad table, that the program cannot
-// read, with where it stands in the settings file.
+// A text of a player's table, of a pad table, or of "players" that the
+// program cannot read, with where it stands in the settings file.
 struct RefusedText {
-  std::string Section;  // "player1", "player2", "pad1" or "pad2"
+  std::string Section;  // "settings", "player1" to "player8", or "pad1" to "pad8"
   std::string Key;      // the entry's key, as read
   std::string Value;    // the entry's whole value, as read
   int Line;             // 1-based line of the entry
@@ -19,6 +20,12 @@ struct RefusedText {
   RefusalKind Kind = RefusalKind::NoNumber;
 };
 
-// The message that tells a player about it: "Cant convert this number: "
-// followed by the refused text, or "no pad control named " followed by it.
+// What is wrong, for a line that names the entry before it: "Cant convert
+// this number: " followed by the refused text, "no pad control named "
+// followed by it, or "players are 2 to 8".
+std::string RefusalReason(const RefusedText& refused);
+
+// The message that tells a player about it on its own, in an error box:
+// the reason, after "players=N: " for "players", whose reason names no
+// text of the file.
 std::string RefusedTextMessage(const RefusedText& refused);

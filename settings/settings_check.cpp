@@ -33,9 +33,9 @@ std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t s
   return "never counts";
 }
 
-void FormatKeyTable(const ParsedSettings& settings, bool isPlayer1, const SettingsProgram& program, std::string& out) {
-  out += "\n" + SectionLabel(PlayerSectionName(isPlayer1)) + " " + PlayerLabel(isPlayer1) + "\n";
-  const std::vector<SettingsEntry>& entries = settings.KeyEntries(isPlayer1);
+void FormatKeyTable(const ParsedSettings& settings, Player player, const SettingsProgram& program, std::string& out) {
+  out += "\n" + SectionLabel(PlayerSectionName(player)) + " " + PlayerLabel(player) + "\n";
+  const std::vector<SettingsEntry>& entries = settings.KeyEntries(player);
   if (entries.empty()) out += "  no entries\n";
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const SettingsEntry& entry = entries[slot];
@@ -63,9 +63,9 @@ std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slo
   return "takes effect";
 }
 
-void FormatPadTable(const ParsedSettings& settings, bool isPad1, std::string& out) {
-  out += "\n" + SectionLabel(PadSectionName(isPad1)) + " " + PlayerLabel(isPad1) + "'s pad\n";
-  const std::vector<PadEntry>& entries = settings.PadEntries(isPad1);
+void FormatPadTable(const ParsedSettings& settings, Player player, std::string& out) {
+  out += "\n" + SectionLabel(PadSectionName(player)) + " " + PlayerLabel(player) + "'s pad\n";
+  const std::vector<PadEntry>& entries = settings.PadEntries(player);
   if (entries.empty()) out += "  no entries: no pad for this player\n";
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const PadEntry& entry = entries[slot];
@@ -80,6 +80,19 @@ std::vector<SettingsFinding> FindingsAbout(const std::vector<SettingsFinding>& f
   std::copy_if(findings.begin(), findings.end(), std::back_inserter(some),
                [&](const SettingsFinding& f) { return f.AboutPads == pads; });
   return some;
+}
+
+// How the players are asked for their keyboards.
+std::string PlayersLine(const ParsedSettings& settings) {
+  if (settings.Players.Stated && !settings.Players.Refused) {
+    return "players = " + std::to_string(settings.Routing.Players) + ": players 1 to " +
+           std::to_string(settings.Routing.Players) +
+           " each press RETURN on a keyboard of their own; a keyboard takes one place only\n";
+  }
+  if (settings.Players.Refused) return "players = " + settings.Players.Value + ": refused, players are 2 to 8\n";
+  return settings.AskPlayer2
+             ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
+             : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";
 }
 
 // `what` names one finding: "finding" or "pad finding".
@@ -98,11 +111,9 @@ void FormatFindings(const std::vector<SettingsFinding>& findings, const std::str
 
 std::string FormatSettingsCheck(const ParsedSettings& settings, const std::vector<SettingsFinding>& findings,
                                 const SettingsProgram& program) {
-  std::string out = settings.AskPlayer2
-                        ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
-                        : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";
-  FormatKeyTable(settings, true, program, out);
-  FormatKeyTable(settings, false, program, out);
+  std::string out = PlayersLine(settings);
+  for (std::size_t index = 0; index < settings.Routing.Players; ++index)
+    FormatKeyTable(settings, PlayerAt(index), program, out);
   const std::vector<SettingsFinding> keyFindings = FindingsAbout(findings, false);
   FormatFindings(keyFindings, "finding", out);
   if (SettingsWouldBeRefused(keyFindings)) out += "\n" + std::string(program.RefusedEnding) + "\n";
@@ -110,8 +121,8 @@ std::string FormatSettingsCheck(const ParsedSettings& settings, const std::vecto
   if (program.ReadsPads) {
     out += settings.Grab ? "\ngrab = 1: a claimed keyboard is the program's alone once its keys are up\n"
                          : "\ngrab = 0: every keyboard's keys also reach the system as typed\n";
-    FormatPadTable(settings, true, out);
-    FormatPadTable(settings, false, out);
+    for (std::size_t index = 0; index < settings.Routing.Players; ++index)
+      FormatPadTable(settings, PlayerAt(index), out);
     const std::vector<SettingsFinding> padFindings = FindingsAbout(findings, true);
     FormatFindings(padFindings, "pad finding", out);
     if (SettingsWouldBeRefused(padFindings)) out += "\nKeyforker for Linux would report each refused text and end.\n";

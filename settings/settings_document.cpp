@@ -211,7 +211,7 @@ std::vector<SettingsDocument::RawLine> SettingsDocument::SplitLines(const std::s
   const Codec codec{utf16_, bigEndian_};
   std::map<int, std::string> names;
   for (const bool isPlayer1 : {true, false}) {
-    for (const IniKeyLine& line : ini.SectionLines(PlayerSectionName(isPlayer1))) {
+    for (const IniKeyLine& line : ini.SectionLines(PlayerSectionName(isPlayer1 ? Player::One : Player::Two))) {
       if (!line.IsComment) names[line.Line] = Folded(line.Key);
     }
   }
@@ -234,8 +234,8 @@ void SettingsDocument::CutIntoSections(std::vector<RawLine> lines, const IniFile
     return headers.empty() ? 0 : headers.front();
   };
   const int settingsHeader = firstHeader("settings");
-  const int player1Header = firstHeader(PlayerSectionName(true));
-  const int player2Header = firstHeader(PlayerSectionName(false));
+  const int player1Header = firstHeader(PlayerSectionName(Player::One));
+  const int player2Header = firstHeader(PlayerSectionName(Player::Two));
   const std::vector<int> headers = ini.SectionHeaderLines();
   std::size_t nextHeader = 0;
   parts_.emplace_back();
@@ -270,10 +270,10 @@ void SettingsDocument::AddMissingSections() {
     parts_.insert(before, newSection(PartKind::Settings, "settings"));
   }
   if (findPart(PartKind::Player1) == parts_.end()) {
-    parts_.insert(findPart(PartKind::Settings) + 1, newSection(PartKind::Player1, PlayerSectionName(true)));
+    parts_.insert(findPart(PartKind::Settings) + 1, newSection(PartKind::Player1, PlayerSectionName(Player::One)));
   }
   if (findPart(PartKind::Player2) == parts_.end()) {
-    parts_.insert(findPart(PartKind::Player1) + 1, newSection(PartKind::Player2, PlayerSectionName(false)));
+    parts_.insert(findPart(PartKind::Player1) + 1, newSection(PartKind::Player2, PlayerSectionName(Player::Two)));
   }
 }
 
@@ -310,11 +310,11 @@ void SettingsDocument::TakeAskPlayer2(const ParsedSettings& read) {
 // the lines after the last entry stay below.
 void SettingsDocument::TakeEntries(bool isPlayer1, const ParsedSettings& settings) {
   const Codec codec{utf16_, bigEndian_};
-  const char* section = PlayerSectionName(isPlayer1);
+  const char* section = PlayerSectionName(isPlayer1 ? Player::One : Player::Two);
   const IniFile& ini = settings.Ini;
   Part& part = PlayerPart(isPlayer1);
   std::map<int, const SettingsEntry*> read;
-  for (const SettingsEntry& entry : settings.KeyEntries(isPlayer1)) read[entry.Line] = &entry;
+  for (const SettingsEntry& entry : settings.KeyEntries(isPlayer1 ? Player::One : Player::Two)) read[entry.Line] = &entry;
   // Every line with "=" that is no comment is an entry, also those of a
   // section that its first line empties: the program reads them once that
   // line is gone.
@@ -547,7 +547,7 @@ void SettingsDocument::Reread() {
     std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
     std::map<int, std::size_t> slotOnLine;
     for (std::size_t slot = 0; slot < written.size(); ++slot) slotOnLine.emplace(written[slot], slot);
-    entries = reread.KeyEntries(isPlayer1);
+    entries = reread.KeyEntries(isPlayer1 ? Player::One : Player::Two);
     slotOf.clear();
     for (SettingsEntry& entry : entries) {
       const auto at = slotOnLine.find(entry.Line);

@@ -18,14 +18,20 @@ bool ReadsAsOne(const IniFile& ini, std::string_view key) {
 
 }  // namespace
 
+const char* PlayerSectionName(Player player) {
+  static const char* const names[MaxPlayers] = {"player1", "player2", "player3", "player4",
+                                                "player5", "player6", "player7", "player8"};
+  return names[IndexOf(player)];
+}
+
 bool ReadAskPlayer2(const IniFile& ini) { return ReadsAsOne(ini, "askplayer2"); }
 
 bool ReadGrab(const IniFile& ini) { return ReadsAsOne(ini, "grab"); }
 
-std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer1) {
+std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, Player player) {
   // A repeated key reads the value of its first line, as the program's
   // lookup by name does.
-  const std::vector<IniKeyValue> keys = ini.KeyValues(PlayerSectionName(isPlayer1));
+  const std::vector<IniKeyValue> keys = ini.KeyValues(PlayerSectionName(player));
   std::vector<SettingsEntry> entries;
   entries.reserve(keys.size());
   for (const IniKeyValue& key : keys) {

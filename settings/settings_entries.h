@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "ini_file.h"
+#include "player.h"
 
 // Only this much of a target text is read; the rest of the value is ignored.
 constexpr std::size_t TargetTextLength = 16;
 
-// The section of a player's table.
-inline const char* PlayerSectionName(bool isPlayer1) { return isPlayer1 ? "player1" : "player2"; }
+// The section of a player's table: "player1" to "player8".
+const char* PlayerSectionName(Player player);
 
 // One entry of a player's table: what the program reads for its slot.
 struct SettingsEntry {
@@ -42,4 +43,4 @@ bool ReadGrab(const IniFile& ini);
 
 // Every entry of the player's section in slot order, as the program reads
 // them; entries past the 32nd come last and never take effect.
-std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, bool isPlayer1);
+std::vector<SettingsEntry> ReadSettingsEntries(const IniFile& ini, Player player);

@@ -53,9 +53,48 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
 }
 
-void ReviewAskPlayer2(const IniFile& ini, Findings& findings) {
+// Later lines of a key of section "settings" that the lookup never reads.
+void ReviewRepeatedSetting(const IniFile& ini, std::string_view key, Findings& findings) {
+  const std::optional<IniKeyLine> counted = ini.KeyLine("settings", key);
+  if (!counted) return;
+  for (const IniKeyLine& line : ini.SectionLines("settings")) {
+    // Only a line of the same letters can be found by the name; the lookup
+    // has the last word.
+    if (line.Line == counted->Line || !SameLetters(TrimKeyCodeText(line.Key), key)) continue;
+    const std::optional<IniKeyLine> first = ini.KeyLine("settings", line.Key);
+    if (first && first->Line == counted->Line) {
+      findings.Add(line.Line, SettingsFindingKind::RepeatedKey,
+                   std::string(key) + " again: this line is never read, only " + LineRef(counted->Line) + " counts");
+    }
+  }
+}
+
+void ReviewPlayers(const ParsedSettings& settings, Findings& findings) {
+  const PlayersSetting& players = settings.Players;
+  if (players.Refused) {
+    findings.Add(players.Line, SettingsFindingKind::RefusedText,
+                 RefusedTextMessage({"settings", players.Key, players.Value, players.Line, players.Value,
+                                     RefusalKind::NoPlayerCount}));
+  } else if (!players.Stated) {
+    if (const std::optional<IniKeyLine> line = settings.Ini.KeyLine("settings", "players")) {
+      findings.Add(line->Line, SettingsFindingKind::PlayersNotRead,
+                   "players has no \"=\": it is not read, and askplayer2 decides (players=4 asks for four)");
+    }
+  }
+  ReviewRepeatedSetting(settings.Ini, "players", findings);
+}
+
+void ReviewAskPlayer2(const ParsedSettings& settings, Findings& findings) {
+  const IniFile& ini = settings.Ini;
   const std::optional<IniKeyLine> counted = ini.KeyLine("settings", "askplayer2");
   if (!counted) return;
+  ReviewRepeatedSetting(ini, "askplayer2", findings);
+  if (settings.Players.Stated) {
+    findings.Add(counted->Line, SettingsFindingKind::AskPlayer2NotRead,
+                 "askplayer2 is not read: " + settings.Players.Key + "=" + settings.Players.Value +
+                     " on " + LineRef(settings.Players.Line) + " decides, and asks every player");
+    return;
+  }
   const std::string notAsked = ": player 2 is not asked for a keyboard of their own";
   const std::optional<std::string_view> value = ini.Value("settings", "askplayer2");
   int32_t number = 0;
@@ -71,16 +110,6 @@ void ReviewAskPlayer2(const IniFile& ini, Findings& findings) {
                    "askplayer2 " + Quoted(*value) + " is no number" + notAsked + " (1 asks)");
     }
   }
-  for (const IniKeyLine& line : ini.SectionLines("settings")) {
-    // Only a line of the same letters can be found by the name; the lookup
-    // has the last word.
-    if (line.Line == counted->Line || !SameLetters(TrimKeyCodeText(line.Key), "askplayer2")) continue;
-    const std::optional<IniKeyLine> first = ini.KeyLine("settings", line.Key);
-    if (first && first->Line == counted->Line) {
-      findings.Add(line.Line, SettingsFindingKind::RepeatedKey,
-                   "askplayer2 again: this line is never read, only " + LineRef(counted->Line) + " counts");
-    }
-  }
 }
 
 struct SectionRead {
@@ -89,21 +118,48 @@ struct SectionRead {
 };
 
 // The sections that the program reads, each of which counts only once.
-std::vector<SectionRead> SectionsRead(const SettingsProgram& program) {
-  std::vector<SectionRead> sections = {
-      {"settings", false}, {PlayerSectionName(true), false}, {PlayerSectionName(false), false}};
-  if (program.ReadsPads) sections.insert(sections.end(), {{PadSectionName(true), true}, {PadSectionName(false), true}});
+std::vector<SectionRead> SectionsRead(const ParsedSettings& settings, const SettingsProgram& program) {
+  std::vector<SectionRead> sections = {{"settings", false}};
+  for (std::size_t index = 0; index < settings.Routing.Players; ++index)
+    sections.push_back({PlayerSectionName(PlayerAt(index)), false});
+  if (program.ReadsPads) {
+    for (std::size_t index = 0; index < settings.Routing.Players; ++index)
+      sections.push_back({PadSectionName(PlayerAt(index)), true});
+  }
   return sections;
 }
 
-void ReviewRepeatedSections(const IniFile& ini, const SettingsProgram& program, Findings& findings) {
-  for (const SectionRead& section : SectionsRead(program)) {
+void ReviewRepeatedSections(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
+  const IniFile& ini = settings.Ini;
+  for (const SectionRead& section : SectionsRead(settings, program)) {
     const std::vector<int> headers = ini.SectionHeaderLines(section.Name);
     for (std::size_t i = 1; i < headers.size(); ++i) {
       findings.Add(headers[i], SettingsFindingKind::RepeatedSection,
                    SectionLabel(section.Name) + " again: this section is never read, only the one on " +
                        LineRef(headers[0]) + " is",
                    section.IsPadTable);
+    }
+  }
+}
+
+// The tables of players beyond those who play: the program never reads them.
+void ReviewTablesOfNoPlayer(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
+  // A refused count ends the program: who would play is not known.
+  if (settings.Players.Refused) return;
+  const std::size_t playing = settings.Routing.Players;
+  const std::string why = settings.Players.Stated ? settings.Players.Key + "=" + settings.Players.Value + " on " +
+                                                         LineRef(settings.Players.Line) + ", so "
+                                                   : "two play without players=N in [settings], so ";
+  for (std::size_t index = playing; index < MaxPlayers; ++index) {
+    const Player player = PlayerAt(index);
+    std::vector<SectionRead> tables = {{PlayerSectionName(player), false}};
+    if (program.ReadsPads) tables.push_back({PadSectionName(player), true});
+    for (const SectionRead& table : tables) {
+      const std::vector<int> headers = settings.Ini.SectionHeaderLines(table.Name);
+      if (headers.empty()) continue;
+      findings.Add(headers.front(), SettingsFindingKind::TableOfNoPlayer,
+                   SectionLabel(table.Name) + " is never read: " + why + PlayerLabel(player) + " does not play",
+                   table.IsPadTable);
     }
   }
 }
@@ -182,17 +238,17 @@ class TableReview {
 };
 
 struct SentKey {
-  bool IsPlayer1;
+  Player Owner;
   uint16_t Source, Target;
   int Line;
 };
 
 // Reviews one player's key table and returns its entries that take effect.
-std::vector<SentKey> ReviewKeyTable(const ParsedSettings& settings, bool isPlayer1, const SettingsProgram& program,
+std::vector<SentKey> ReviewKeyTable(const ParsedSettings& settings, Player player, const SettingsProgram& program,
                                     Findings& findings) {
-  const char* section = PlayerSectionName(isPlayer1);
+  const char* section = PlayerSectionName(player);
   const std::vector<IniKeyValue> keys = settings.Ini.KeyValues(section);
-  const std::vector<SettingsEntry>& entries = settings.KeyEntries(isPlayer1);
+  const std::vector<SettingsEntry>& entries = settings.KeyEntries(player);
   TableReview table(settings.Ini, section, false, program, findings);
   table.ReviewLines(entries.empty());
 
@@ -238,38 +294,44 @@ std::vector<SentKey> ReviewKeyTable(const ParsedSettings& settings, bool isPlaye
                 "key to send " + DescribeKey(entry.Target) + " is never sent: " + neverSent);
     }
     if (entry.TakesEffect && entry.Target != 0 && neverSent == nullptr && program.ReadsTypedKey(entry.Source))
-      sent.push_back({isPlayer1, entry.Source, entry.Target, entry.Line});
+      sent.push_back({player, entry.Source, entry.Target, entry.Line});
   }
   return sent;
 }
 
-void ReviewKeysSent(const std::vector<SentKey>& player1, const std::vector<SentKey>& player2,
-                    const SettingsProgram& program, Findings& findings) {
-  std::vector<SentKey> all(player1);
-  all.insert(all.end(), player2.begin(), player2.end());
-  for (const SentKey& entry : all) {
+// `sent` holds the entries that take effect of every player who plays.
+void ReviewKeysSent(const std::vector<SentKey>& sent, std::size_t players, const SettingsProgram& program,
+                    Findings& findings) {
+  for (const SentKey& entry : sent) {
     if (const uint16_t twin = program.PlainTwinOfExtendedKey(entry.Target)) {
       findings.Add(entry.Line, SettingsFindingKind::ExtendedKeySent,
                    DescribeKey(entry.Target) + " is sent without the extended mark: a game that reads scan codes may "
                    "take it for " + DescribeKey(twin));
     }
-    for (const SentKey& typer : all) {
+    for (const SentKey& typer : sent) {
       if (typer.Source != entry.Target) continue;
       findings.Add(entry.Line, SettingsFindingKind::SentKeyAlsoTyped,
-                   DescribeKey(entry.Target) + " is sent here and typed by " + PlayerLabel(typer.IsPlayer1) + " on " +
+                   DescribeKey(entry.Target) + " is sent here and typed by " + PlayerLabel(typer.Owner) + " on " +
                        LineRef(typer.Line) + ": the game cannot tell the two apart");
       break;
     }
   }
-  for (const SentKey& second : player2) {
-    for (const SentKey& first : player1) {
-      if (first.Target != second.Target) continue;
-      const SentKey& later = first.Line > second.Line ? first : second;
-      const SentKey& earlier = first.Line > second.Line ? second : first;
+  // Each entry against the first entry of each earlier player that sends
+  // the same key: one finding a pair, at the later of the two lines.
+  for (const SentKey& second : sent) {
+    for (std::size_t index = 0; index < IndexOf(second.Owner); ++index) {
+      const auto first = std::find_if(sent.begin(), sent.end(), [&](const SentKey& e) {
+        return e.Owner == PlayerAt(index) && e.Target == second.Target;
+      });
+      if (first == sent.end()) continue;
+      const SentKey& later = first->Line > second.Line ? *first : second;
+      const SentKey& earlier = first->Line > second.Line ? second : *first;
+      const std::string who = players == 2 ? std::string("both players send ")
+                                           : PlayerLabel(first->Owner) + " and " + PlayerLabel(second.Owner) +
+                                                 " both send ";
       findings.Add(later.Line, SettingsFindingKind::SameKeySentByBoth,
-                   "both players send " + DescribeKey(second.Target) + ": here and on " + LineRef(earlier.Line) +
+                   who + DescribeKey(second.Target) + ": here and on " + LineRef(earlier.Line) +
                        ", so the game cannot tell whose key it was");
-      break;
     }
   }
 }
@@ -295,11 +357,12 @@ PadControl Opposite(PadControl control) {
   }
 }
 
-void ReviewPadTable(const ParsedSettings& settings, bool isPad1, const SettingsProgram& program, Findings& findings) {
-  const char* section = PadSectionName(isPad1);
+void ReviewPadTable(const ParsedSettings& settings, Player player, const SettingsProgram& program,
+                    Findings& findings) {
+  const char* section = PadSectionName(player);
   const std::string label = SectionLabel(section);
-  const std::vector<PadEntry>& entries = settings.PadEntries(isPad1);
-  const std::vector<SettingsEntry>& keys = settings.KeyEntries(isPad1);
+  const std::vector<PadEntry>& entries = settings.PadEntries(player);
+  const std::vector<SettingsEntry>& keys = settings.KeyEntries(player);
   TableReview table(settings.Ini, section, true, program, findings);
   table.ReviewLines(entries.empty());
 
@@ -333,14 +396,14 @@ void ReviewPadTable(const ParsedSettings& settings, bool isPad1, const SettingsP
     for (std::size_t k = 0; k < keys.size() && k < KeyMapSlots; ++k) {
       if (keys[k].TakesEffect && keys[k].Source == entry.Source && keys[k].Target != 0) {
         table.Add(entry.Line, SettingsFindingKind::PadKeyAlsoSendsKey,
-                  DescribeKey(entry.Source) + " is also in " + SectionLabel(PlayerSectionName(isPad1)) + " (" +
+                  DescribeKey(entry.Source) + " is also in " + SectionLabel(PlayerSectionName(player)) + " (" +
                       LineRef(keys[k].Line) + "): it sends " + DescribeKey(keys[k].Target) + " and works " +
                       PadControlName(entry.Control) + " at once");
         break;
       }
     }
   }
-  if (!isPad1 && !entries.empty() && !settings.AskPlayer2) {
+  if (player == Player::Two && !entries.empty() && !settings.Routing.AskPlayer2) {
     table.Add(entries.front().Line, SettingsFindingKind::Pad2WithoutAskingPlayer2,
               "askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad");
   }
@@ -350,13 +413,19 @@ void ReviewPadTable(const ParsedSettings& settings, bool isPad1, const SettingsP
 
 std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, const SettingsProgram& program) {
   Findings findings;
-  ReviewAskPlayer2(settings.Ini, findings);
-  ReviewRepeatedSections(settings.Ini, program, findings);
-  const std::vector<SentKey> player1 = ReviewKeyTable(settings, true, program, findings);
-  const std::vector<SentKey> player2 = ReviewKeyTable(settings, false, program, findings);
-  ReviewKeysSent(player1, player2, program, findings);
+  ReviewPlayers(settings, findings);
+  ReviewAskPlayer2(settings, findings);
+  ReviewRepeatedSections(settings, program, findings);
+  ReviewTablesOfNoPlayer(settings, program, findings);
+  const std::size_t players = settings.Routing.Players;
+  std::vector<SentKey> sent;
+  for (std::size_t index = 0; index < players; ++index) {
+    const std::vector<SentKey> table = ReviewKeyTable(settings, PlayerAt(index), program, findings);
+    sent.insert(sent.end(), table.begin(), table.end());
+  }
+  ReviewKeysSent(sent, players, program, findings);
   if (program.ReadsPads) {
-    for (const bool isPad1 : {true, false}) ReviewPadTable(settings, isPad1, program, findings);
+    for (std::size_t index = 0; index < players; ++index) ReviewPadTable(settings, PlayerAt(index), program, findings);
   }
   return std::move(findings).InFileOrder();
 }

@@ -12,6 +12,9 @@ enum class SettingsFindingKind {
   RefusedText,           // a text the program refuses: an error box, or a line on the terminal, and the end
   TextAfterValue,        // text after a value that the program does not read
   AskPlayer2NotNumber,   // "askplayer2" does not read as a number: player 2 is not asked
+  AskPlayer2NotRead,     // "askplayer2" beside "players", which decides
+  PlayersNotRead,        // "players" without "=": it is not read
+  TableOfNoPlayer,       // a table of a player beyond those who play: never read
   BeyondLastSlot,        // an entry after the 32nd of its section: never read
   RepeatedKey,           // a key typed on an earlier line of the section: this line never counts
   RepeatedSection,       // a section of a name seen before: never read
@@ -21,7 +24,7 @@ enum class SettingsFindingKind {
   KeyNeverSent,          // a key to send that the program has no key for
   ExtendedKeySent,       // a key sent without the extended mark
   SentKeyAlsoTyped,      // a key sent that one of the players also types
-  SameKeySentByBoth,     // both players send the same key
+  SameKeySentByBoth,     // two players send the same key
   PadKeyAlsoSendsKey,    // a key of a pad table that sends a key of its player's too: it does both at once
   Pad2WithoutAskingPlayer2,  // player 2's pad while askplayer2 is not 1: every other keyboard works it
 };

@@ -82,7 +82,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"EmptyValue", "[player1]\n65=\n", "Cant convert this number: "},
         // Source before target, entries in file order, player 1 before player 2.
         RefusedCase{"ThreeRefusedTexts", "[player1]\n65=66\n1.0=qq\n[player2]\n67=6 5\n",
-                    "Cant convert this number: 1.0"}),
+                    "Cant convert this number: 1.0"},
+        // How many play comes first, named as written.
+        RefusedCase{"PlayersOutOfRange", "[player1]\n65=zz\n[settings]\nplayers=9\n", "players=9: players are 2 to 8"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) { return info.param.Name; });
 
 }  // namespace

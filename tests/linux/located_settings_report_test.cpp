@@ -57,6 +57,13 @@ const std::vector<PlaceCase> PlaceCases = {
     {"PadTablesAfterPlayerTables", "[pad1]\n87=\n[player2]\n65=zz\n",
      {At + "[player2] 65=zz: Cant convert this number: zz", At + "[pad1] 87=: no pad control given"}},
     {"NothingRefused", "[settings]\naskplayer2=maybe\n[player1]\n65=0x42\n", {}},
+    // "players" comes first, named as written; the tables of players who do
+    // not play are never read, and a refused count reads the first two.
+    {"PlayersOutOfRange", "[player3]\n65=zz\n[settings]\nplayers=9\n[player2]\n66=q\n",
+     {At + "[settings] players=9: players are 2 to 8", At + "[player2] 66=q: Cant convert this number: q"}},
+    {"PlayersNoNumber", "[settings]\nPlayers = \"four\"\n", {At + "[settings] Players=\"four\": players are 2 to 8"}},
+    {"TablesOfEveryPlayerWhoPlays", "[settings]\nplayers=4\n[player4]\n65=zz\n[pad4]\n66=jump\n[player5]\n67=zz\n",
+     {At + "[player4] 65=zz: Cant convert this number: zz", At + "[pad4] 66=jump: no pad control named jump"}},
 };
 
 class RefusedTexts : public ::testing::TestWithParam<PlaceCase> {};

@@ -55,6 +55,15 @@ const std::vector<ReviewCase> ReviewCases = {
      false},
     {"Pad2WithoutAskingPlayer2", "[pad2]\n38=a\n",
      {"  line 2: askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad"}, false},
+    {"PadsOfEightPlayers", "[settings]\nplayers=8\n[pad8]\n87=a\n[pad3]\n88=b\n[pad2]\n89=x\n",
+     {"[pad3] player 3's pad", "  slot 1, line 6: X (88, 0x58) -> b  [takes effect]", "[pad8] player 8's pad",
+      "No pad findings."},
+     false},
+    {"PadsOfPlayersWhoDoNotPlay", "[settings]\nplayers=3\n[pad4]\nzz=a\n[pad3]\n87=jump\n",
+     {"  line 3: [pad4] is never read: players=3 on line 2, so player 4 does not play",
+      "  line 6: no pad control named jump (a, b, x, y, lb, rb, lt, rt, back, start, guide, ls, rs, dpad-up, "
+      "ls-left, rs-down, ...)"},
+     true},
 };
 
 class PadReview : public ::testing::TestWithParam<ReviewCase> {};

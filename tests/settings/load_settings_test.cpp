@@ -97,6 +97,61 @@ TEST_F(LoadSettingsTest, AskPlayer2IsTrueExactlyWhenTheSettingReadsAsOneAndNever
   }
 }
 
+struct PlayersCase {
+  std::string Contents;
+  int Players;              // how many play
+  bool Asked;               // every player is asked for a keyboard of their own
+  bool OnePlace;            // a keyboard holds one place only
+  std::string Refusal;      // the report's message; empty for none
+};
+
+const PlayersCase PlayersCases[] = {
+    {"[settings]\nplayers=2\n", 2, true, true, ""},
+    {"[settings]\nplayers=8\naskplayer2=0\n", 8, true, true, ""},  // "players" decides
+    {"[settings]\naskplayer2=1\nPLAYERS = \"0x4\"\n", 4, true, true, ""},
+    {"[settings]\nplayers=3\nplayers=9\n", 3, true, true, ""},  // the first line counts
+    {"[settings]\nplayers\naskplayer2=1\n", 2, true, false, ""},  // no "=": askplayer2 decides
+    {"[settings]\nplayers\n", 2, false, false, ""},
+    {"[keyforker]\nplayers=4\n", 2, false, false, ""},
+    {"[settings]\nplayers=9\n", 2, true, true, "players=9: players are 2 to 8"},
+    {"[settings]\nplayers=1\n", 2, true, true, "players=1: players are 2 to 8"},
+    {"[settings]\nplayers=0\naskplayer2=1\n", 2, true, true, "players=0: players are 2 to 8"},
+    {"[settings]\nplayers=-4\n", 2, true, true, "players=-4: players are 2 to 8"},
+    {"[settings]\nplayers=four\n", 2, true, true, "players=four: players are 2 to 8"},
+    {"[settings]\nplayers=\n", 2, true, true, "players=: players are 2 to 8"},
+    {"[settings]\nplayers=4 ; four\n", 2, true, true, "players=4 ; four: players are 2 to 8"},
+    {"[settings]\nplayers=4294967300\n", 2, true, true, "players=4294967300: players are 2 to 8"},
+};
+
+TEST_F(LoadSettingsTest, PlayersDecidesHowManyAreAskedAndARefusedCountEndsTheStart) {
+  for (const PlayersCase& c : PlayersCases) {
+    SCOPED_TRACE(c.Contents);
+    Report = RecordingReport();
+    Load(c.Contents);
+    EXPECT_EQ(Settings.Players, c.Players);
+    EXPECT_EQ(Settings.AskPlayer2, c.Asked);
+    EXPECT_EQ(Settings.OnePlacePerKeyboard, c.OnePlace);
+    const std::vector<std::string> expected =
+        c.Refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.Refusal, RecordingReport::EndRequest};
+    EXPECT_EQ(Report.Calls, expected);
+  }
+}
+
+TEST_F(LoadSettingsTest, EveryPlayerWhoPlaysHasTheirTableAndTheOthersAreNeverRead) {
+  std::string text = "[settings]\nplayers=7\n";
+  for (int number = 8; number >= 1; --number)
+    text += "[player" + std::to_string(number) + "]\n" + std::to_string(64 + number) + "=" + std::to_string(111 + number) + "\n";
+  text += "[player8]\n";
+  Load(text + "[player8]\n65=zz\n");
+  for (std::size_t index = 0; index < 7; ++index) {
+    const int number = static_cast<int>(index) + 1;
+    EXPECT_EQ(::SlotsOf(Settings.Table(PlayerAt(index))),
+              (std::vector<Slot>{{static_cast<uint16_t>(64 + number), static_cast<uint16_t>(111 + number)}}));
+  }
+  EXPECT_TRUE(::SlotsOf(Settings.Table(Player::Eight)).empty());
+  EXPECT_TRUE(Report.Calls.empty());
+}
+
 TEST_F(LoadSettingsTest, MissingFileLeavesEverythingEmptyWithoutAReport) {
   Load(MemorySettingsFile());
   EXPECT_FALSE(Settings.AskPlayer2);

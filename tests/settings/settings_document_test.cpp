@@ -150,7 +150,7 @@ TEST(SettingsDocument, ShowsTheFileAsTheProgramReadsItAndWritesItSoToo) {
     const IniFile ini(file);
     EXPECT_EQ(doc.AskPlayer2(), ReadAskPlayer2(ini));
     for (const bool isPlayer1 : {true, false}) {
-      const std::vector<SettingsEntry> read = ReadSettingsEntries(ini, isPlayer1);
+      const std::vector<SettingsEntry> read = ReadSettingsEntries(ini, isPlayer1 ? Player::One : Player::Two);
       const std::vector<SettingsEntry>& shown = doc.Entries(isPlayer1);
       ASSERT_EQ(shown.size(), read.size());
       for (std::size_t i = 0; i < read.size(); ++i) {

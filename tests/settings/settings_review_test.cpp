@@ -95,6 +95,21 @@ TEST(ReviewSettings, FindsEveryProblemOnItsLineInFileOrder) {
       {"text after what the program reads of a value or a key",
        "[player1]\n65=0x42              ; jump\n0x000000000000000041=97\n",
        {{2, K::TextAfterValue}, {3, K::TextAfterValue}, {3, K::TypedKeyNeverArrives}}},
+      {"players decides, askplayer2 beside it is not read", "[settings]\naskplayer2=1\nplayers=4\n",
+       {{2, K::AskPlayer2NotRead}}},
+      {"a players count the program refuses, and then who plays is not known",
+       "[settings]\nplayers=9\n[player3]\n", {{2, K::RefusedText}}},
+      {"players without '='", "[settings]\nplayers\n", {{2, K::PlayersNotRead}}},
+      {"a repeated players line is never read", "[settings]\nplayers=3\nPlayers=4\n", {{3, K::RepeatedKey}}},
+      {"tables of players who do not play, never read, so never refused",
+       "[settings]\nplayers=3\n[player4]\nzz=1\n[player3]\n65=66\n[player8]\n", {{3, K::TableOfNoPlayer},
+                                                                                 {7, K::TableOfNoPlayer}}},
+      {"without players two play", "[player3]\n65=66\n", {{1, K::TableOfNoPlayer}}},
+      {"a repeated table of a player who plays", "[settings]\nplayers=5\n[player5]\n[player5]\n",
+       {{4, K::RepeatedSection}}},
+      {"keys sent and typed among three players",
+       "[settings]\nplayers=3\n[player1]\n87=104\n[player3]\n66=104\n65=87\n[player2]\n67=104\n",
+       {{6, K::SameKeySentByBoth}, {7, K::SentKeyAlsoTyped}, {9, K::SameKeySentByBoth}, {9, K::SameKeySentByBoth}}},
       {"UTF-16 lines", Utf16("[player1]\r\n\r\n; c\r\nW=1\r\n", false), {{4, K::RefusedText}}},
       {"CR, LF and CR LF each end one line", "[player1]\r65=66\r\n\nabc=1\r\r\ndef=2", {{4, K::RefusedText},
                                                                                         {6, K::RefusedText}}},
@@ -154,6 +169,40 @@ TEST(ReviewSettings, RefusedTextIsShownTrimmedAsTheBoxShowsIt) {
   EXPECT_EQ(findings[0].Message, "Cant convert this number: 0xZZ");
   EXPECT_EQ(findings[1].Message, "Cant convert this number: 41x");
   EXPECT_EQ(findings[2].Message, "Cant convert this number: ");
+}
+
+TEST(FormatSettingsCheck, SpeaksOfEveryPlayerWhoPlaysAndOfNoOther) {
+  const struct {
+    std::string File;
+    std::vector<std::string> Shown;  // lines of the check, each whole
+  } cases[] = {
+      {"[settings]\nplayers=8\n[player8]\n65=112\n",
+       {"players = 8: players 1 to 8 each press RETURN on a keyboard of their own; a keyboard takes one place only",
+        "[player7] player 7", "  no entries", "[player8] player 8",
+        "  slot 1, line 4: A (65, 0x41) -> F1 (112, 0x70)  [takes effect]", "No findings."}},
+      {"[settings]\nplayers=3\naskplayer2=0\n[player4]\n",
+       {"  line 3: askplayer2 is not read: players=3 on line 2 decides, and asks every player",
+        "  line 4: [player4] is never read: players=3 on line 2, so player 4 does not play"}},
+      {"[player3]\n",
+       {"askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's",
+        "  line 1: [player3] is never read: two play without players=N in [settings], so player 3 does not play"}},
+      {"[settings]\nplayers=0x10\n",
+       {"players = 0x10: refused, players are 2 to 8", "  line 2: players=0x10: players are 2 to 8"}},
+      {"[settings]\nplayers\n",
+       {"  line 2: players has no \"=\": it is not read, and askplayer2 decides (players=4 asks for four)"}},
+      {"[settings]\nplayers=3\n[player1]\n87=104\n[player3]\n66=104\n65=87\n",
+       {"  line 6: player 1 and player 3 both send Keypad 8 (104, 0x68): here and on line 4, so the game cannot tell "
+        "whose key it was",
+        "  line 7: W (87, 0x57) is sent here and typed by player 1 on line 4: the game cannot tell the two apart"}},
+      {"[player2]\n87=104\n[player1]\n66=104\n",
+       {"  line 4: both players send Keypad 8 (104, 0x68): here and on line 2, so the game cannot tell whose key it "
+        "was"}},
+  };
+  for (const auto& c : cases) {
+    const std::string out = "\n" + FormatSettingsCheck(c.File);
+    for (const std::string& line : c.Shown) EXPECT_NE(out.find("\n" + line + "\n"), std::string::npos) << line << "\n" << out;
+  }
+  EXPECT_EQ(FormatSettingsCheck("[settings]\nplayers=3\n").find("[player4]"), std::string::npos);
 }
 
 TEST(FormatSettingsCheck, ShowsTheTablesWithNamesAndEffectAndEveryFinding) {
