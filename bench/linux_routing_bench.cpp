@@ -1,8 +1,11 @@
 // Cost of one evdev key event in the Linux program, from the translation
 // through the routing and the output rules to a keyboard that writes
-// nothing, with the heap allocations made per event.
+// nothing, with two players and with eight, and the heap allocations made
+// per event.
 #include <benchmark/benchmark.h>
 #include <linux/input-event-codes.h>
+
+#include <cstddef>
 
 #include "allocation_counter.h"
 #include "key_table.h"
@@ -28,12 +31,18 @@ constexpr uint32_t Player1 = 1, Player2 = 2;
 // What the program does with one evdev key event of a keyboard. The event
 // comes from a read, as in the program: the compiler may not fold what it
 // knows of it into the path, nor drop a path that sends nothing.
+// The three are hidden together, as one record: hidden one by one, GCC 12
+// with link-time optimization built the eight players' claims below wrong,
+// and only the first RETURN claimed a place.
 void Take(Router& router, uint32_t keyboard, uint16_t code, int32_t value) {
-  benchmark::DoNotOptimize(keyboard);
-  benchmark::DoNotOptimize(code);
-  benchmark::DoNotOptimize(value);
+  struct {
+    uint32_t Keyboard;
+    uint16_t Code;
+    int32_t Value;
+  } read{keyboard, code, value};
+  benchmark::DoNotOptimize(read);
   KeyEvent event;
-  if (ToKeyEvent(keyboard, code, value, event)) benchmark::DoNotOptimize(router.Route(event));
+  if (ToKeyEvent(read.Keyboard, read.Code, read.Value, event)) benchmark::DoNotOptimize(router.Route(event));
 }
 
 // Player 1's W and player 2's W both send Keypad 8: the shared case keeps
@@ -62,6 +71,44 @@ void BM_LinuxKeyEvent(benchmark::State& state) {
 }
 BENCHMARK(BM_LinuxKeyEvent)->Arg(0)->ArgName("shared");
 BENCHMARK(BM_LinuxKeyEvent)->Arg(1)->ArgName("shared");
+
+// "players=8": every player has claimed a keyboard of their own and the
+// keys come from all eight in turn, each pressed and let go. Each player's
+// W sends a key of its own (Keypad 1 to 8); in the shared case all eight
+// send Keypad 8, and every keyboard holds Q, which sends it too, so that
+// every press finds the target down and eight more holders of it.
+void BM_LinuxKeyEventEightPlayers(benchmark::State& state) {
+  const bool shared = state.range(0) != 0;
+  RoutingSettings settings;
+  settings.Players = MaxPlayers;
+  settings.AskPlayer2 = true;
+  settings.OnePlacePerKeyboard = true;
+  for (std::size_t player = 0; player < MaxPlayers; ++player) {
+    WriteKeyMapSlot(settings.Tables[player], 0, 'W', static_cast<uint16_t>(shared ? 0x68 : 0x61 + player));
+    WriteKeyMapSlot(settings.Tables[player], 1, 'Q', 0x68);
+  }
+  NullLines lines;
+  TerminalPrompt prompt(lines);
+  NullKeyWriter writer;
+  UinputKeySink sink(writer);
+  Router router(prompt, sink);
+  router.Use(settings);
+  router.Arm();
+  const uint32_t keyboards[MaxPlayers] = {11, 12, 13, 14, 15, 16, 17, 18};
+  for (const uint32_t keyboard : keyboards) Take(router, keyboard, KEY_ENTER, 0);
+  if (router.State().KeyboardOf(Player::Eight) != keyboards[7]) state.SkipWithError("player 8 has no keyboard");
+  if (shared)
+    for (const uint32_t keyboard : keyboards) Take(router, keyboard, KEY_Q, 1);
+  const long before = AllocationCount();
+  std::size_t i = 0;
+  for (auto _ : state) {
+    Take(router, keyboards[i / 2 % MaxPlayers], KEY_W, i % 2 == 0 ? 1 : 0);
+    ++i;
+  }
+  ReportAllocations(state, before);
+}
+BENCHMARK(BM_LinuxKeyEventEightPlayers)->Arg(0)->ArgName("shared");
+BENCHMARK(BM_LinuxKeyEventEightPlayers)->Arg(1)->ArgName("shared");
 
 void BM_LinuxUnroutedKey(benchmark::State& state) {
   NullLines lines;

@@ -1,6 +1,7 @@
-# The Debian package: the program in /usr/bin, its manual page, the udev
-# rule where udev reads the rules of packages, and the sample settings and
-# key-code page among its documents, as Debian's policy (and lintian) asks.
+# The Debian package: the program in /usr/bin, its manual pages, the udev
+# rule where udev reads the rules of packages, and the sample settings, the
+# key-code page and a text of its own about the installed program among its
+# documents, as Debian's policy (and lintian) asks.
 set(kf_deb_version "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}-1")
 set(kf_deb_doc share/doc/keyforker)
 
@@ -11,23 +12,28 @@ set(KF_VERSION "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERS
 set(KF_DEB_VERSION "${kf_deb_version}")
 configure_file(debian/changelog.in ${kf_deb_build}/changelog.Debian @ONLY)
 add_custom_command(
-  OUTPUT ${kf_deb_build}/keyforker.1.gz ${kf_deb_build}/changelog.Debian.gz
+  OUTPUT ${kf_deb_build}/keyforker.1.gz ${kf_deb_build}/keyforker.ini.5.gz ${kf_deb_build}/changelog.Debian.gz
   COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/debian/keyforker.1 > ${kf_deb_build}/keyforker.1.gz
+  COMMAND gzip -9n -c ${CMAKE_CURRENT_SOURCE_DIR}/debian/keyforker.ini.5 > ${kf_deb_build}/keyforker.ini.5.gz
   COMMAND gzip -9n -c ${kf_deb_build}/changelog.Debian > ${kf_deb_build}/changelog.Debian.gz
-  DEPENDS debian/keyforker.1 ${kf_deb_build}/changelog.Debian
+  DEPENDS debian/keyforker.1 debian/keyforker.ini.5 ${kf_deb_build}/changelog.Debian
   VERBATIM)
-add_custom_target(keyforker_deb_documents ALL DEPENDS ${kf_deb_build}/keyforker.1.gz ${kf_deb_build}/changelog.Debian.gz)
+add_custom_target(keyforker_deb_documents ALL
+  DEPENDS ${kf_deb_build}/keyforker.1.gz ${kf_deb_build}/keyforker.ini.5.gz ${kf_deb_build}/changelog.Debian.gz)
 
 install(TARGETS keyforker RUNTIME DESTINATION bin COMPONENT deb)
 install(FILES ${kf_deb_build}/keyforker.1.gz DESTINATION share/man/man1 COMPONENT deb)
+install(FILES ${kf_deb_build}/keyforker.ini.5.gz DESTINATION share/man/man5 COMPONENT deb)
 install(FILES 60-keyforker.rules DESTINATION lib/udev/rules.d COMPONENT deb)
 # The menu entry and its icon, drawn by scripts/make_icon.py.
 install(FILES keyforker.desktop DESTINATION share/applications COMPONENT deb)
 install(DIRECTORY icons/hicolor DESTINATION share/icons COMPONENT deb)
-install(FILES keyforker.ini ${PROJECT_SOURCE_DIR}/docs/key-codes.md debian/copyright
+# The package's own README speaks of the installed program; the archive's
+# speaks of its folder and of copying the udev rule, which the package has
+# put in place already.
+install(FILES keyforker.ini ${PROJECT_SOURCE_DIR}/docs/key-codes.md debian/copyright debian/README
               ${kf_deb_build}/changelog.Debian.gz
         DESTINATION ${kf_deb_doc} COMPONENT deb)
-install(FILES README-linux.txt DESTINATION ${kf_deb_doc} RENAME README.txt COMPONENT deb)
 # The package is made for players' computers, not for the Debian archive:
 # there is no bug of Debian's for its first upload to close.
 install(FILES debian/lintian-overrides DESTINATION share/lintian/overrides RENAME keyforker COMPONENT deb)

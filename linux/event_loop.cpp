@@ -88,7 +88,7 @@ bool EventLoop::Prepare(int signals, int ending, std::string& problem) {
   }
   if (denied > 0) {
     problem = "cannot read the keyboards in /dev/input (permission denied): join the \"input\" group "
-              "(or install dist/60-keyforker.rules)";
+              "(or install 60-keyforker.rules)";
   } else {
     problem = "no keyboard found in /dev/input: plug one in";
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ending_signals.h"
+#include "entry_effect.h"
 #include "event_loop.h"
 #include "keyboard_grab.h"
 #include "load_settings.h"
@@ -83,8 +84,9 @@ int EndStart(int status) {
   return status;
 }
 
-// Shows the review of a settings file; needs no device and no lock.
-int CheckSettings(const std::string& path) {
+// Shows the review of a settings file; needs no device and no lock. With
+// `grab` (--grab) the file is checked as the option would run it.
+int CheckSettings(const std::string& path, bool grab) {
   SettingsTextFile settings;
   switch (settings.Load(path)) {
     case SettingsTextFile::Outcome::Failed:
@@ -94,7 +96,8 @@ int CheckSettings(const std::string& path) {
     case SettingsTextFile::Outcome::Read:
       break;
   }
-  const ParsedSettings parsed(settings.Text());
+  ParsedSettings parsed(settings.Text());
+  parsed.Grab = parsed.Grab || grab;
   const std::vector<SettingsFinding> findings = ReviewSettings(parsed, LinuxSettingsProgram());
   std::string report = FormatSettingsCheck(parsed, findings, LinuxSettingsProgram());
   while (!report.empty() && report.back() == '\n') report.pop_back();
@@ -128,11 +131,13 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // The settings are read while the signals still end the program at once:
   // a file on a stalled network mount must not hold a start that Ctrl+C
   // cannot end. Nothing is made yet that would need letting go of.
-  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv0), std::getenv("XDG_CONFIG_HOME"),
-                                               std::getenv("HOME"), IsThere);
+  const SettingsEnvironment environment{std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
+                                        std::getenv("XDG_CONFIG_DIRS")};
+  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv0), environment, IsThere);
   const std::string& settingsPath = lookup.Path;
   SettingsTextFile settings;
-  switch (settings.Load(settingsPath)) {
+  const SettingsTextFile::Outcome loaded = settings.Load(settingsPath);
+  switch (loaded) {
     case SettingsTextFile::Outcome::Failed:
       return Fail(settings.Problem());
     case SettingsTextFile::Outcome::Missing:
@@ -145,6 +150,10 @@ int Run(const ProgramOptions& options, const char* argv0) {
   const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
   const RoutingSettings& routingSettings = linuxSettings.Routing;
   if (report.EndRequested()) return EXIT_FAILURE;
+  // A file that is there but sends nothing (empty, another file named by
+  // mistake) runs as a missing one does, and is said as plainly.
+  if (loaded == SettingsTextFile::Outcome::Read && !AnyEntryTakesEffect(linuxSettings, LinuxSettingsProgram()))
+    WriteError("keyforker: " + settingsPath + ": " + NothingSentProblem);
   if (locked == UinputLock::Outcome::Failed)
     return Fail(lock.OpenError() != 0 ? UinputOpenProblem(lock.OpenError()) : lock.Problem());
   const bool grab = options.Grab || linuxSettings.Grab;
@@ -216,7 +225,7 @@ int main(int argc, char* argv[]) {
       WriteError("Try 'keyforker --help' for more information.");
       return EXIT_FAILURE;
     case ProgramOptions::Action::Check:
-      return CheckSettings(options.SettingsPath);
+      return CheckSettings(options.SettingsPath, options.Grab);
     case ProgramOptions::Action::Run:
       break;
   }

@@ -103,7 +103,8 @@ settings file names.
                     and which entries take effect) and every finding in it
                     with its line; then end, with 1 when a text in it would
                     be refused, else 0. Opens no device.
-      --grab        keep each player's keys to that player (as grab=1)
+      --grab        keep each player's keys to that player (as grab=1); with
+                    --check, check the file as it would run with this option
       --no-window   show the prompts in the terminal alone, even where a
                     display is
   -h, --help        show this help and end
@@ -132,10 +133,12 @@ keyboard no player has also takes their place (the lowest-numbered player
 whose keyboard is gone first).
 
 Without SETTINGS-FILE it reads the first of these that is there:
-  1. the program's own path with ".ini" in place of its extension
+  1. your own: $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
+     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty;
+  2. the program's own path with ".ini" in place of its extension
      (/opt/keyforker/keyforker reads /opt/keyforker/keyforker.ini);
-  2. $XDG_CONFIG_HOME/keyforker/keyforker.ini, or
-     ~/.config/keyforker/keyforker.ini when XDG_CONFIG_HOME is unset or empty.
+  3. the computer's: /etc/xdg/keyforker/keyforker.ini (or keyforker/
+     keyforker.ini in each folder of $XDG_CONFIG_DIRS, when it names any).
 It is the same file as for the Windows program:
   [settings]  players=N      N players, 2 to 8, each asked for a keyboard of
                              their own; a keyboard takes one place only.
@@ -150,7 +153,8 @@ Only this program reads these (the Windows program ignores them):
   [settings]  grab=1         a claimed keyboard is this program's alone once
                              its keys are up: keys in its player's tables go
                              out only as what they name, every other key of
-                             it as typed; given back at the end
+                             it as typed; given back at the end. --check
+                             names the usual keys this takes (Ctrl+C's too)
   [pad1]      KEY=CONTROL    up to 32 entries: player 1 gets a game pad,
   [pad2]      KEY=CONTROL    "Keyforker pad 1" (pad 2 to pad 8 likewise),
                              made at the start in player order and removed
@@ -160,8 +164,9 @@ Only this program reads these (the Windows program ignores them):
                              -right, rs-up/-down/-left/-right
 Keys are Windows virtual-key codes in decimal (65) or hexadecimal (0x41, $41,
 x41); docs/key-codes.md lists them with their Linux key names. Without a
-settings file it runs and sends nothing. Only a regular file of at most
-1 MiB is read: a folder, pipe, device or larger file ends it at once.
+settings file, or with one in which no entry takes effect, it says so in one
+line, runs and sends nothing. Only a regular file of at most 1 MiB is read:
+a folder, pipe, device or larger file ends it at once.
 
 On Linux: a mapped Shift or Control sends its key while the Shift or
 Control itself stays held (Windows lets it go first; a second keyboard

@@ -2,30 +2,60 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string_view>
 
 #include "program_options.h"
 
 namespace {
 
-bool IsAbsolute(const char* path) { return path != nullptr && path[0] == '/'; }
+constexpr const char* SettingsInFolder = "/keyforker/keyforker.ini";
+
+// Relative folders are ignored, as the XDG base directory rules ask: they
+// would name another file in every working folder.
+bool IsAbsolute(std::string_view path) { return !path.empty() && path.front() == '/'; }
+
+std::vector<std::string> ComputerFolders(const char* xdgConfigDirs) {
+  std::vector<std::string> folders;
+  std::string_view rest = xdgConfigDirs != nullptr ? xdgConfigDirs : "";
+  while (!rest.empty()) {
+    const std::size_t colon = rest.find(':');
+    const std::string_view folder = rest.substr(0, colon);
+    if (IsAbsolute(folder)) folders.emplace_back(folder);
+    rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
+  }
+  if (folders.empty()) folders.emplace_back("/etc/xdg");
+  return folders;
+}
+
+// The settings file in a configuration folder, written once whether the
+// folder was given with a closing "/" or without.
+void AddPlace(std::vector<std::string>& places, std::string_view folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.remove_suffix(1);
+  std::string place = std::string(folder) + SettingsInFolder;
+  if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(std::move(place));
+}
 
 }  // namespace
 
 SettingsLookup LookUpSettings(const std::string& commandLinePath, const std::string& programPath,
-                              const char* xdgConfigHome, const char* home,
-                              bool (*isThere)(const std::string& path)) {
+                              const SettingsEnvironment& environment, bool (*isThere)(const std::string& path)) {
   SettingsLookup lookup;
   if (!commandLinePath.empty()) {
     lookup.Places = {commandLinePath};
   } else {
-    lookup.Places = {DefaultSettingsPath(programPath)};
-    // Relative values are ignored, as the XDG base directory rules ask.
-    if (IsAbsolute(xdgConfigHome)) {
-      lookup.Places.push_back(std::string(xdgConfigHome) + "/keyforker/keyforker.ini");
-    } else if (IsAbsolute(home)) {
-      lookup.Places.push_back(std::string(home) + "/.config/keyforker/keyforker.ini");
+    const char* configHome = environment.XdgConfigHome;
+    const char* home = environment.Home;
+    if (configHome != nullptr && IsAbsolute(configHome)) {
+      AddPlace(lookup.Places, configHome);
+    } else if (home != nullptr && IsAbsolute(home)) {
+      AddPlace(lookup.Places, std::string(home) + "/.config");
     }
+    const std::string beside = DefaultSettingsPath(programPath);
+    if (std::find(lookup.Places.begin(), lookup.Places.end(), beside) == lookup.Places.end())
+      lookup.Places.push_back(beside);
+    for (const std::string& folder : ComputerFolders(environment.XdgConfigDirs)) AddPlace(lookup.Places, folder);
   }
   lookup.Path = lookup.Places.front();
   for (const std::string& place : lookup.Places) {

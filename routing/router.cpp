@@ -173,9 +173,11 @@ bool Router::Route(const KeyEvent& event) {
     }
   }
 
-  // Until every player asked for has a keyboard, nothing is routed.
+  // Until every player asked for has a keyboard, nothing is routed. The
+  // players claim in turn, so the last one's keyboard tells, with no search
+  // of the seats on every key.
   if (state_.Seats[0].Keyboard == 0) return false;
-  if (state_.AskPlayer2 && FirstUnclaimed() < state_.Players) return false;
+  if (state_.AskPlayer2 && state_.Seats[state_.Players - 1].Keyboard == 0) return false;
 
   const std::size_t player = PlayerOf(event.Keyboard);
   if (player >= state_.Players) return false;

@@ -20,12 +20,13 @@ windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev 
                   libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386
                   libxxf86vm1:i386)
 unit_packages=(googletest libgtest-dev desktop-file-utils)
-# The native unit tests make the Debian package too and hold it to lintian.
-# The window's suite reads the window as a screen reader does, through the
-# accessibility bus of a session bus that it starts; Arial's widths come
-# from Liberation Sans.
-test_packages=(lintian dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev libatspi2.0-dev
-               at-spi2-core dbus-daemon fonts-liberation)
+# The native unit tests make the Debian package too, hold it to lintian and
+# render its manual pages with man (and groff, which man runs). The window's
+# suite reads the window as a screen reader does, through the accessibility
+# bus of a session bus that it starts; Arial's widths come from Liberation
+# Sans.
+test_packages=(lintian man-db groff-base dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev
+               libatspi2.0-dev at-spi2-core dbus-daemon fonts-liberation)
 # openbox draws the title bar around the Linux window's picture.
 picture_packages=(xdotool x11-apps x11-utils imagemagick openbox)
 

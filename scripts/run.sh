@@ -30,33 +30,60 @@ readable_keyboard() {
 }
 
 why_not_here=""
-if [[ ! -e /dev/uinput ]]; then
-  why_not_here="this machine has no /dev/uinput (no uinput in its kernel)"
+modules="/lib/modules/$(uname -r)"
+if [[ ! -e /dev/uinput ]] && grep -qs 'uinput\.ko' "$modules/modules.dep" "$modules/modules.builtin"; then
+  why_not_here="this machine has no /dev/uinput (as root: modprobe uinput)"
+elif [[ ! -e /dev/uinput ]]; then
+  why_not_here="this machine has no /dev/uinput (its kernel has no uinput)"
 elif [[ ! -w /dev/uinput ]]; then
   why_not_here="this user may not write to /dev/uinput (see dist/60-keyforker.rules)"
 elif ! readable_keyboard; then
   why_not_here="this user may read no keyboard in /dev/input (group \"input\", dist/60-keyforker.rules)"
 fi
 
+# Each long step says what it does first, and the build shows its progress,
+# so that no minute passes in silence.
+step() { echo "== $*"; }
+
+# configure_and_build <preset> <build-dir> <targets...>
+configure_and_build() {
+  local preset="$1" dir="$2"
+  shift 2
+  step "configuring $dir"
+  cmake -S "$root" --preset "$preset" -B "$dir" >"$dir.configure.log" 2>&1 ||
+    { cat "$dir.configure.log"; exit 1; }
+  step "building ${*} (a few minutes the first time)"
+  cmake --build "$dir" -j "$(nproc)" --target "$@"
+}
+
+mkdir -p "$root/build"
 if [[ -z "$why_not_here" ]]; then
+  step "checking the packages the Linux program needs"
   "$root/scripts/install-deps.sh" run
   build="$root/build/linux"
-  cmake -S "$root" --preset program -B "$build" >/dev/null
-  cmake --build "$build" -j "$(nproc)" --target keyforker >/dev/null
+  configure_and_build program "$build" keyforker
   program="$build/linux/keyforker"
-  echo "starting $program (settings: $program.ini); press Ctrl+C to end"
+  # The program's own order: the player's own settings, else the sample
+  # beside it.
+  settings="$program.ini"
+  config_home="${XDG_CONFIG_HOME:-}"
+  [[ "$config_home" == /* ]] || config_home="${HOME:-}/.config"
+  [[ -e "$config_home/keyforker/keyforker.ini" ]] && settings="$config_home/keyforker/keyforker.ini"
+  echo "starting $program (settings: $settings); press Ctrl+C to end"
   exec "$program"
 fi
 
 echo "Keyforker cannot start here: $why_not_here."
 echo "It is shown at work in a virtual machine instead."
+step "checking the packages the program and the virtual machine need"
 "$root/scripts/install-deps.sh" demo
 build="$root/build/demo"
-cmake -S "$root" --preset demo -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target keyforker vm_demo >/dev/null
+configure_and_build demo "$build" keyforker vm_demo
 
 source "$root/scripts/vm-env.sh"
+step "getting the virtual machine's kernel, Debian's own"
 fetch_vm_kernel
+step "packing the program and the session for the virtual machine"
 stage="$build/stage-demo"
 rm -rf "$stage" && mkdir -p "$stage/opt"
 stage_program "$build" "$stage"
@@ -79,9 +106,11 @@ wait "$machine" || true
 
 cat <<'TEXT'
 
-On a computer with keyboards, as a player in the group "input" (see
-"Permissions, once" in README.md), run bash scripts/run.sh there: it builds
-and starts build/linux/linux/keyforker, which asks each player to press RETURN on
-their own keyboard and then sends, for each key a player types, the key of
-that player's table in the settings file. Press Ctrl+C to end it.
+That was the real program. To play, run bash scripts/run.sh on a computer
+with keyboards, as a player in the group "input" (see "Permissions, once"
+in README.md): it builds build/linux/linux/keyforker and starts it in the
+terminal with the sample settings beside it (or your own,
+~/.config/keyforker/keyforker.ini). Each player presses RETURN on their own
+keyboard; then, for each key a player types, it also sends the key of that
+player's table. Press Ctrl+C to end it.
 TEXT

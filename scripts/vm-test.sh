@@ -5,7 +5,8 @@
 # the serial console; then the window's suite (scripts/window-test.sh). Ends
 # with one line for both: "N passed, M failed".
 # Usage: vm-test.sh [build-dir]   (default build/release)
-# KF_VM_FILTER, a GoogleTest filter, runs some cases alone, in both suites.
+# KF_VM_FILTER, when set, is a GoogleTest filter: only those cases run, in
+# both suites.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -41,7 +42,7 @@ cp "$archive" "$package" "$stage/opt/release/"
 cat >"$stage/suite.sh" <<SUITE
 mkdir -p /tmp/release
 KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") KF_DEBIAN_PACKAGE=/opt/release/$(basename "$package") \
-  /bin/vm_tests --gtest_color=no --gtest_filter=$(printf '%q' "${KF_VM_FILTER:-*}") \
+  /bin/vm_tests --gtest_color=no ${KF_VM_FILTER:+"--gtest_filter=$KF_VM_FILTER"} \
   --gtest_output=xml:/tmp/vm_tests.xml 2>&1
 status=\$?
 echo "kf-vm: report begins"

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "entry_effect.h"
 #include "finding_text.h"
+#include "grab_review.h"
 #include "ini_file.h"
 #include "integer_text.h"
 #include "key_code.h"
@@ -84,6 +86,27 @@ void ReviewPlayers(const ParsedSettings& settings, Findings& findings) {
   ReviewRepeatedSetting(settings.Ini, "players", findings);
 }
 
+// A switch of section "settings", on only when it reads as the number 1:
+// a value that reads as no number is said, with what the program does
+// instead. `effect` begins with ": ", `on` says what 1 does.
+void ReviewSwitchValue(const IniFile& ini, const IniKeyLine& counted, std::string_view key,
+                       SettingsFindingKind noNumber, const std::string& effect, const char* on, Findings& findings) {
+  const std::optional<std::string_view> value = ini.Value("settings", key);
+  int32_t number = 0;
+  if (!value) {
+    findings.Add(counted.Line, noNumber, std::string(key) + " has no \"=\"" + effect);
+  } else if (!ReadIntegerText(*value, number)) {
+    if (const std::optional<std::string_view> meant = NumberBeforeMoreText(*value)) {
+      findings.Add(counted.Line, SettingsFindingKind::TextAfterValue,
+                   std::string(key) + " reads as no number because of the text after " + Quoted(*meant) + effect +
+                       "; keep a comment on a line of its own");
+    } else {
+      findings.Add(counted.Line, noNumber,
+                   std::string(key) + " " + Quoted(*value) + " is no number" + effect + " (1 " + on + ")");
+    }
+  }
+}
+
 void ReviewAskPlayer2(const ParsedSettings& settings, Findings& findings) {
   const IniFile& ini = settings.Ini;
   const std::optional<IniKeyLine> counted = ini.KeyLine("settings", "askplayer2");
@@ -95,21 +118,19 @@ void ReviewAskPlayer2(const ParsedSettings& settings, Findings& findings) {
                      " on " + LineRef(settings.Players.Line) + " decides, and asks every player");
     return;
   }
-  const std::string notAsked = ": player 2 is not asked for a keyboard of their own";
-  const std::optional<std::string_view> value = ini.Value("settings", "askplayer2");
-  int32_t number = 0;
-  if (!value) {
-    findings.Add(counted->Line, SettingsFindingKind::AskPlayer2NotNumber, "askplayer2 has no \"=\"" + notAsked);
-  } else if (!ReadIntegerText(*value, number)) {
-    if (const std::optional<std::string_view> meant = NumberBeforeMoreText(*value)) {
-      findings.Add(counted->Line, SettingsFindingKind::TextAfterValue,
-                   "askplayer2 reads as no number because of the text after " + Quoted(*meant) + notAsked +
-                       "; keep a comment on a line of its own");
-    } else {
-      findings.Add(counted->Line, SettingsFindingKind::AskPlayer2NotNumber,
-                   "askplayer2 " + Quoted(*value) + " is no number" + notAsked + " (1 asks)");
-    }
-  }
+  ReviewSwitchValue(ini, *counted, "askplayer2", SettingsFindingKind::AskPlayer2NotNumber,
+                    ": player 2 is not asked for a keyboard of their own", "asks", findings);
+}
+
+// Only the Linux program reads "grab".
+void ReviewGrab(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
+  if (!program.ReadsPads) return;
+  const IniFile& ini = settings.Ini;
+  const std::optional<IniKeyLine> counted = ini.KeyLine("settings", "grab");
+  if (!counted) return;
+  ReviewRepeatedSetting(ini, "grab", findings);
+  ReviewSwitchValue(ini, *counted, "grab", SettingsFindingKind::GrabNotNumber,
+                    ": no keyboard is kept to its player, unless --grab is given", "keeps them", findings);
 }
 
 struct SectionRead {
@@ -415,6 +436,7 @@ std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, cons
   Findings findings;
   ReviewPlayers(settings, findings);
   ReviewAskPlayer2(settings, findings);
+  ReviewGrab(settings, program, findings);
   ReviewRepeatedSections(settings, program, findings);
   ReviewTablesOfNoPlayer(settings, program, findings);
   const std::size_t players = settings.Routing.Players;
@@ -427,7 +449,13 @@ std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, cons
   if (program.ReadsPads) {
     for (std::size_t index = 0; index < players; ++index) ReviewPadTable(settings, PlayerAt(index), program, findings);
   }
-  return std::move(findings).InFileOrder();
+  for (SettingsFinding& finding : ReviewKeysGrabTakes(settings, program))
+    findings.Add(finding.Line, finding.Kind, std::move(finding.Message), finding.AboutPads);
+  std::vector<SettingsFinding> all = std::move(findings).InFileOrder();
+  // A file the program refuses ends it before it could send anything.
+  if (!SettingsWouldBeRefused(all) && !AnyEntryTakesEffect(settings, program))
+    all.insert(all.begin(), {0, SettingsFindingKind::NothingSent, NothingSentProblem});
+  return all;
 }
 
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes) {

@@ -27,6 +27,9 @@ enum class SettingsFindingKind {
   SameKeySentByBoth,     // two players send the same key
   PadKeyAlsoSendsKey,    // a key of a pad table that sends a key of its player's too: it does both at once
   Pad2WithoutAskingPlayer2,  // player 2's pad while askplayer2 is not 1: every other keyboard works it
+  GrabNotNumber,         // "grab" does not read as a number: keyboards are not kept to their players
+  GrabTakesUsualKey,     // with grab, a table takes Control, Alt, Tab, Esc or C from its player's keyboard
+  NothingSent,           // no entry of any table takes effect: the program runs and sends nothing
 };
 
 struct SettingsFinding {
@@ -47,6 +50,10 @@ struct SettingsFinding {
 std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, const SettingsProgram& program);
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes);
 std::vector<SettingsFinding> ReviewSettings(const std::string& fileBytes, const SettingsProgram& program);
+
+// What a file in which no entry takes effect means, as the review and the
+// Linux program at its start say it.
+constexpr const char* NothingSentProblem = "no entry of any player's table takes effect: no key will be sent";
 
 // Whether the program would refuse a text and end on start with this file:
 // a finding of kind RefusedText among them.

@@ -4,6 +4,7 @@
 #include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "key_table.h"
+#include "uinput_support.h"
 
 namespace {
 
@@ -21,10 +23,13 @@ struct LibevdevFree {
 }  // namespace
 
 std::string UinputOpenProblem(int error) {
-  if (error == ENOENT || error == ENODEV || error == ENXIO)
-    return "/dev/uinput is missing: load the uinput module (modprobe uinput)";
+  if (error == ENOENT || error == ENODEV || error == ENXIO) {
+    utsname kernel {};
+    const std::string release = ::uname(&kernel) == 0 ? kernel.release : "";
+    return UinputMissingProblem(FindUinputSupport("", release), release);
+  }
   return std::string("cannot write to /dev/uinput (") + std::strerror(error) +
-         "): install dist/60-keyforker.rules and join the \"input\" group, or run as root";
+         "): install 60-keyforker.rules and join the \"input\" group, or run as root";
 }
 
 UinputKeyboard::~UinputKeyboard() {

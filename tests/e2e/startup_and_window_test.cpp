@@ -1,5 +1,6 @@
 // The program's start-up and its window, read from outside the process.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "keyforker_test_fixture.h"
@@ -229,5 +230,48 @@ INSTANTIATE_TEST_SUITE_P(AskPlayer2, PromptTest,
                          ::testing::Values(PromptCase{"Off", "0", {ClosingLine}},
                                            PromptCase{"On", "1", {Player2Prompt, ClosingLine}}),
                          [](const ::testing::TestParamInfo<PromptCase>& info) { return info.param.Name; });
+
+// With "players", a keyboard holds one place only. Under Wine every key
+// comes from the one keyboard: after it has claimed player 1's place, its
+// RETURN claims nothing more, the window goes on asking for player 2, and
+// nothing is routed, its keys through player 1's table included.
+class PlayersPromptTest : public KeyforkerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PlayersPromptTest, TheOneKeyboardTakesPlayer1sPlaceOnlyAndThePromptStaysOnPlayer2) {
+  ASSERT_NO_FATAL_FAILURE(LaunchToPrompt("[settings]\nplayers=" + std::to_string(GetParam()) +
+                                         "\naskplayer2=0\n[player1]\n" + SentinelEntry + "65=66\n13=74\n"
+                                         "[player2]\n" + SentinelEntry + "65=67\n13=75\n"));
+  ClearInjected();
+  ASSERT_NO_FATAL_FAILURE(PressReturnFor(Player2Prompt));
+  const std::string asksForPlayer2 = "on the Keyboard that belongs to Player 2";
+  const auto asked = [&] {
+    for (const ChildView& child : ReadMainWindow(run_->Window()).Children)
+      if (child.Id == text2b) return child.Text;
+    return std::string("(no text2b)");
+  };
+  EXPECT_EQ(asked(), asksForPlayer2);
+
+  TypeKey(VkReturn);
+  TypeKey('A');
+  TypeKey(SentinelKey);
+  // Nothing answers a key that is ignored: the test watches for a while
+  // for a change that must not come. The keyboard was heard a moment ago,
+  // when its first RETURN moved the prompt on.
+  EXPECT_FALSE(WaitUntil(
+      [&] {
+        return VisibleLabels(run_->Window()) != Player2Prompt || asked() != asksForPlayer2 ||
+               recorder_->CountWithExtra(ProgramMark) > 0;
+      },
+      1000));
+  EXPECT_EQ(VisibleLabels(run_->Window()), Player2Prompt)
+      << "labels shown: " << DescribeLabels(VisibleLabels(run_->Window()));
+  EXPECT_EQ(asked(), asksForPlayer2);
+  EXPECT_EQ(ViewsOf(recorder_->WithExtra(ProgramMark)), std::vector<KeyEventView>{});
+}
+
+// Two players as "askplayer2=1" asks for them, but a keyboard holds one
+// place; four and eight, where the prompt would move on to player 3.
+INSTANTIATE_TEST_SUITE_P(Players, PlayersPromptTest, ::testing::Values(2, 4, 8),
+                         [](const ::testing::TestParamInfo<int>& info) { return "Of" + std::to_string(info.param); });
 
 }  // namespace

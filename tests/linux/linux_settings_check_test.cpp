@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "project_file.h"
 #include "settings_check.h"
@@ -53,12 +55,49 @@ TEST(LinuxSettingsCheck, KeysTheProgramCannotReadOrSendDoNothingAndAreFindings) 
   EXPECT_TRUE(Has(FormatSettingsCheck("[player1]\n0x41=0x26\n"), "without the extended mark"));
 }
 
-// A key that is never sent is no key the game could confuse.
+// A key that is never sent is no key the game could confuse; with no other
+// entry, the file sends nothing at all.
 TEST(LinuxSettingsCheck, KeyNeverSentIsNoKeyBothPlayersSend) {
   const std::vector<SettingsFinding> findings =
       ReviewSettings("[player1]\n0x41=0xE2\n[player2]\n0x41=0xE2\n", LinuxSettingsProgram());
-  ASSERT_EQ(findings.size(), 2u);
-  for (const SettingsFinding& finding : findings) EXPECT_EQ(finding.Kind, SettingsFindingKind::KeyNeverSent);
+  ASSERT_EQ(findings.size(), 3u);
+  EXPECT_EQ(findings[0].Kind, SettingsFindingKind::NothingSent);
+  for (std::size_t i = 1; i < findings.size(); ++i) EXPECT_EQ(findings[i].Kind, SettingsFindingKind::KeyNeverSent);
+}
+
+// Whether anything is sent at all: a pad is something on Linux, nothing on
+// Windows; an entry counts only for a player who plays, with a typed key
+// that arrives and a key that the program sends.
+TEST(LinuxSettingsCheck, AFileInWhichNoEntryTakesEffectIsAFindingAboutTheWholeFile) {
+  const struct {
+    const char* File;
+    bool SendsOnLinux, SendsOnWindows;
+  } cases[] = {
+      {"[pad1]\n87=a\n", true, false},
+      {"[settings]\nplayers=3\n[pad3]\n87=a\n", true, false},
+      {"[pad3]\n87=a\n", false, false},
+      {"[player3]\n87=73\n", false, false},
+      {"[settings]\nplayers=3\n[player3]\n87=73\n", true, true},
+      {"[player2]\n87=73\n", true, true},
+      {"[player1]\n0x5B=0x41\n", false, true},
+      {"[player1]\n0x41=0xE2\n", false, true},
+      {"[pad1]\n0xA1=a\n", false, false},
+      {"[pad1]\n0=a\n87=jump\n", false, false},
+      {"[player1]\n87=0\n[pad1]\n", false, false},
+  };
+  auto sendsNothing = [](const std::vector<SettingsFinding>& findings) {
+    return !findings.empty() && findings.front().Line == 0 &&
+           findings.front().Kind == SettingsFindingKind::NothingSent;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.File);
+    const std::vector<SettingsFinding> linux = ReviewSettings(c.File, LinuxSettingsProgram());
+    // A refused file ends the program: there is no "nothing is sent" to say.
+    EXPECT_EQ(sendsNothing(linux), !c.SendsOnLinux && !SettingsWouldBeRefused(linux));
+    EXPECT_EQ(sendsNothing(ReviewSettings(c.File)), !c.SendsOnWindows);
+  }
+  EXPECT_TRUE(Has(LinuxCheck("[pad3]\n87=a\n"),
+                  "\n  file: no entry of any player's table takes effect: no key will be sent\n"));
 }
 
 TEST(LinuxSettingsCheck, RefusedTextIsSaidAsTheLinuxProgramDoesIt) {
@@ -83,6 +122,98 @@ TEST(LinuxSettingsCheck, ControlCharactersFromTheFileAreShownEscaped) {
   EXPECT_TRUE(Has(text, "\"q\\x1B[2J\" (no number)")) << text;
   EXPECT_TRUE(Has(text, "Cant convert this number: 7\\x077\\x7F")) << text;
   EXPECT_EQ(text.back(), '\n');
+}
+
+struct Found {
+  int Line;
+  SettingsFindingKind Kind;
+  bool AboutPads;
+  bool operator==(const Found& o) const { return Line == o.Line && Kind == o.Kind && AboutPads == o.AboutPads; }
+};
+
+void PrintTo(const Found& f, std::ostream* os) {
+  *os << "{line " << f.Line << ", kind " << static_cast<int>(f.Kind) << (f.AboutPads ? ", pads}" : "}");
+}
+
+// The findings about the lines of a file that sends something, in order.
+std::vector<Found> LinuxFindings(const std::string& file) {
+  std::vector<Found> found;
+  for (const SettingsFinding& f : ReviewSettings(file, LinuxSettingsProgram())) found.push_back({f.Line, f.Kind, f.AboutPads});
+  return found;
+}
+
+// "grab" is read as "askplayer2" is: on only as the number 1, and a value
+// that reads as no number is said with what the program does instead. The
+// Windows program reads no "grab" and hears nothing of it.
+TEST(LinuxSettingsCheck, GrabThatReadsAsNoNumberIsAFinding) {
+  using K = SettingsFindingKind;
+  const std::string sends = "[player1]\n65=112\n";
+  const struct {
+    std::string Settings;
+    std::vector<Found> Findings;
+    std::string Message;  // of the first finding
+  } cases[] = {
+      {"grab=1 ; keep the keys\n", {{2, K::TextAfterValue, false}},
+       "grab reads as no number because of the text after \"1\": no keyboard is kept to its player, unless --grab "
+       "is given; keep a comment on a line of its own"},
+      {"grab=yes\n", {{2, K::GrabNotNumber, false}},
+       "grab \"yes\" is no number: no keyboard is kept to its player, unless --grab is given (1 keeps them)"},
+      {"grab\n", {{2, K::GrabNotNumber, false}},
+       "grab has no \"=\": no keyboard is kept to its player, unless --grab is given"},
+      {"grab=0\nGrab=1\n", {{3, K::RepeatedKey, false}}, "grab again: this line is never read, only line 2 counts"},
+      {"grab=0x1\n", {}, ""},
+      {"grab=2\n", {}, ""},
+  };
+  for (const auto& c : cases) {
+    const std::string file = "[settings]\n" + c.Settings + sends;
+    SCOPED_TRACE(file);
+    EXPECT_EQ(LinuxFindings(file), c.Findings);
+    if (!c.Findings.empty()) {
+      EXPECT_EQ(ReviewSettings(file, LinuxSettingsProgram()).front().Message, c.Message);
+      EXPECT_TRUE(Has(LinuxCheck(file), "\n  line " + std::to_string(c.Findings.front().Line) + ": " + c.Message + "\n"));
+    }
+    EXPECT_TRUE(ReviewSettings(file).empty());
+  }
+}
+
+// With grab, a key in a player's tables no longer reaches the desktop from
+// that player's keyboard: Control and C (Ctrl+C), Alt and Tab (Alt+Tab) and
+// Esc are named, each at the entry that takes it, for every player whose
+// keyboard is taken.
+TEST(LinuxSettingsCheck, GrabSaysWhichUsualKeysAPlayersKeyboardCanNoLongerType) {
+  using K = SettingsFindingKind;
+  const K G = K::GrabTakesUsualKey;
+  const struct {
+    const char* Rule;
+    std::string File;
+    std::vector<Found> Findings;
+  } cases[] = {
+      {"Control in a key table", "[settings]\ngrab=1\n[player1]\n17=0x68\n65=0x69\n", {{4, G, false}}},
+      {"without grab nothing is taken", "[settings]\ngrab=0\n[player1]\n17=0x68\n", {}},
+      {"each of the usual keys, once each, at the line that counts",
+       "[settings]\ngrab=1\naskplayer2=1\n[player2]\n9=0x70\n18=0x71\n27=0x72\n67=0x73\n0x43=0x74\n16=0x75\n",
+       {{5, G, false}, {6, G, false}, {7, G, false}, {8, G, false}, {9, K::RepeatedKey, false}}},
+      {"in a pad table, beside the pads",
+       "[settings]\ngrab=1\naskplayer2=1\n[pad2]\n0x43=x\n0x11=a\n87=ls-up\n", {{5, G, true}, {6, G, true}}},
+      {"a key that sends nothing takes nothing", "[settings]\ngrab=1\n[player1]\n17=0\n[pad1]\n87=a\n", {}},
+      {"in both tables: the key table's line",
+       "[settings]\ngrab=1\n[pad1]\n17=a\n[player1]\n17=0x68\n", {{4, K::PadKeyAlsoSendsKey, true}, {6, G, false}}},
+      {"without askplayer2 player 2's keyboards are never taken",
+       "[settings]\ngrab=1\n[player2]\n17=0x68\n[player1]\n18=0x69\n", {{6, G, false}}},
+      {"every player who plays, and no other",
+       "[settings]\nplayers=3\ngrab=1\n[player3]\n27=0x68\n[player4]\n27=0x69\n",
+       {{5, G, false}, {6, K::TableOfNoPlayer, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    EXPECT_EQ(LinuxFindings(c.File), c.Findings);
+    for (const SettingsFinding& f : ReviewSettings(c.File)) EXPECT_NE(f.Kind, G) << "the Windows program takes no key";
+  }
+  const std::string check = LinuxCheck("[settings]\ngrab=1\n[player1]\n17=0x68\n");
+  EXPECT_TRUE(Has(check, "\n  line 4: with grab, Control (17, 0x11) on player 1's keyboard goes out only as the "
+                         "table says: that keyboard can no longer type Ctrl+C or any other Control shortcut; Ctrl+C "
+                         "in the terminal from a keyboard not kept to a player, or SIGTERM, still ends keyforker\n"))
+      << check;
 }
 
 TEST(LinuxSettingsCheck, SampleSettingsHaveNoFindingForTheLinuxProgram) {

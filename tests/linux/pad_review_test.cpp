@@ -89,10 +89,12 @@ TEST(PadReview, EntriesPastTheLastSlotAreNeverReadNorRefused) {
 
 // The faults that the players' tables are reviewed for are found in the
 // pad tables too, each with its line and beside the pad tables; the Windows
-// program reads no pad table and hears of none of them.
+// program reads no pad table and hears of none of them. Each file ends in a
+// key table that sends, so that the file as a whole is sound for both.
 TEST(PadReview, PadTablesHaveTheFaultsOfEveryTable) {
   using K = SettingsFindingKind;
   const std::string asked = "[settings]\naskplayer2=1\n";
+  const std::string sends = "[player1]\n65=112\n";
   const struct {
     const char* Rule;
     std::string File;
@@ -109,16 +111,17 @@ TEST(PadReview, PadTablesHaveTheFaultsOfEveryTable) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Rule);
-    const std::vector<SettingsFinding> findings = ReviewSettings(c.File, LinuxSettingsProgram());
+    const std::string file = c.File + sends;
+    const std::vector<SettingsFinding> findings = ReviewSettings(file, LinuxSettingsProgram());
     std::vector<std::pair<int, K>> found;
     for (const SettingsFinding& f : findings) {
       found.emplace_back(f.Line, f.Kind);
       EXPECT_TRUE(f.AboutPads) << f.Message;
     }
     EXPECT_EQ(found, c.Findings);
-    EXPECT_TRUE(ReviewSettings(c.File).empty());
+    EXPECT_TRUE(ReviewSettings(file).empty());
 
-    const std::string check = LinuxCheck(c.File);
+    const std::string check = LinuxCheck(file);
     const std::size_t padPart = check.find("\ngrab = ");
     EXPECT_NE(check.find("\nNo findings.\n"), std::string::npos) << check;
     for (const SettingsFinding& f : findings) {

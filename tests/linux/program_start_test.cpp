@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
-
 
 extern char** environ;
 
@@ -125,6 +125,14 @@ TEST_F(ProgramStart, CheckShowsTheTablesAndFindingsAndTellsARefusedFile) {
   EXPECT_EQ(refused.ExitCode, 1);
   EXPECT_NE(refused.Out.find("Cant convert this number: zz"), std::string::npos) << refused.Out;
 
+  // --grab beside --check: the file as the option would run it.
+  const std::string control = Settings("[player1]\n17=0x68\n");
+  EXPECT_EQ(Start({"--check", control}).Out.find("with grab, Control (17, 0x11)"), std::string::npos);
+  const ProgramRun grabbed = Start({"--check", control, "--grab"});
+  EXPECT_EQ(grabbed.ExitCode, 0);
+  EXPECT_NE(grabbed.Out.find("\n  line 2: with grab, Control (17, 0x11) on player 1's keyboard"), std::string::npos)
+      << grabbed.Out;
+
   const ProgramRun missing = Start({"--check", Folder + "/none.ini"});
   EXPECT_EQ(missing.ExitCode, 1);
   EXPECT_EQ(missing.Err, "keyforker: no settings file " + Folder + "/none.ini\n");
@@ -140,6 +148,37 @@ TEST_F(ProgramStart, RefusedTextsAreAllReportedAndNothingStarts) {
   EXPECT_EQ(run.Err, "keyforker: " + path + ": [player1] q=66: Cant convert this number: q\n" +
                          "keyforker: " + path + ": [player1] 66=: Cant convert this number: \n" +
                          "keyforker: " + path + ": [player2] 65=zz: Cant convert this number: zz\n");
+}
+
+// A file in which no entry takes effect runs as a missing one does, and
+// says so first, in one line; a pad is something sent. The start then ends
+// at the missing /dev/uinput, which shows that it went on.
+TEST_F(ProgramStart, AFileThatSendsNothingSaysSoInOneLine) {
+  const struct {
+    const char* Rule;
+    std::string Text;
+    bool SendsNothing;
+  } cases[] = {
+      {"empty", "", true},
+      {"binary", std::string("\x7F" "ELF\x02\x01\x01\x00\x00[player1]\x00=\x01", 20), true},
+      {"no table", "[settings]\naskplayer2=1\n[game]\nspeed=3\n", true},
+      {"a table of a player who does not play", "[player3]\n87=73\n", true},
+      {"one pad", "[pad1]\n87=a\n", false},
+      {"one key", "[player2]\n87=73\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    const std::string path = Settings(c.Text);
+    const ProgramRun run = Start({path});
+    EXPECT_EQ(run.ExitCode, 1);
+    EXPECT_EQ(run.Out, "");
+    const std::string nothing =
+        "keyforker: " + path + ": no entry of any player's table takes effect: no key will be sent\n";
+    EXPECT_EQ(run.Err.rfind(nothing, 0) == 0, c.SendsNothing) << run.Err;
+    const std::string rest = c.SendsNothing ? run.Err.substr(nothing.size()) : run.Err;
+    EXPECT_EQ(rest.rfind("keyforker: /dev/uinput is missing", 0), 0u) << run.Err;
+    EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 1) << run.Err;
+  }
 }
 
 // A folder, a pipe nobody writes to, an endless device: each ends the start

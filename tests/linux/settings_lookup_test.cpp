@@ -13,31 +13,44 @@ bool InFiles(const std::string& path) { return Files.count(path) != 0; }
 
 using Places = std::vector<std::string>;
 
+constexpr const char* Program = "/opt/kf/keyforker";
 constexpr const char* Beside = "/opt/kf/keyforker.ini";
 constexpr const char* UsersOwn = "/home/ann/.config/keyforker/keyforker.ini";
+constexpr const char* Computers = "/etc/xdg/keyforker/keyforker.ini";
 
-TEST(SettingsLookup, PlacesInOrder) {
+TEST(SettingsLookup, TheUsersOwnThenBesideTheProgramThenTheComputers) {
   const struct {
+    const char* Rule;
     const char* CommandLine;
-    const char* XdgConfigHome;
-    const char* Home;
+    SettingsEnvironment Environment;
     Places Expected;
   } cases[] = {
-      {"", nullptr, "/home/ann", {Beside, UsersOwn}},
-      {"", "", "/home/ann", {Beside, UsersOwn}},
-      {"", "/cfg", "/home/ann", {Beside, "/cfg/keyforker/keyforker.ini"}},
+      {"a desktop's usual environment", "", {nullptr, "/home/ann", nullptr}, {UsersOwn, Beside, Computers}},
+      {"an empty XDG_CONFIG_HOME is unset", "", {"", "/home/ann", ""}, {UsersOwn, Beside, Computers}},
+      {"XDG_CONFIG_HOME in place of ~/.config", "", {"/cfg", "/home/ann", nullptr},
+       {"/cfg/keyforker/keyforker.ini", Beside, Computers}},
+      {"a closing slash makes no second slash", "", {"/cfg/", "/home/ann", "/etc/xdg/"},
+       {"/cfg/keyforker/keyforker.ini", Beside, Computers}},
       // Relative folders are no folders to trust: the next rule or none.
-      {"", "cfg", "/home/ann", {Beside, UsersOwn}},
-      {"", nullptr, "", {Beside}},
-      {"", nullptr, nullptr, {Beside}},
-      {"", nullptr, "home", {Beside}},
-      // A file named on the command line is the only one asked.
-      {"game.ini", "/cfg", "/home/ann", {"game.ini"}},
+      {"a relative XDG_CONFIG_HOME", "", {"cfg", "/home/ann", nullptr}, {UsersOwn, Beside, Computers}},
+      {"no home", "", {nullptr, nullptr, nullptr}, {Beside, Computers}},
+      {"an empty home", "", {nullptr, "", nullptr}, {Beside, Computers}},
+      {"a relative home", "", {nullptr, "home", nullptr}, {Beside, Computers}},
+      {"XDG_CONFIG_DIRS in its order, relative folders left out", "", {nullptr, "/home/ann", "/usr/etc:xdg::/etc/xdg"},
+       {UsersOwn, Beside, "/usr/etc/keyforker/keyforker.ini", Computers}},
+      {"XDG_CONFIG_DIRS that names no absolute folder", "", {nullptr, "/home/ann", "xdg:"},
+       {UsersOwn, Beside, Computers}},
+      {"a place named twice is asked once", "", {"/etc/xdg", "/home/ann", "/etc/xdg:/etc/xdg"}, {Computers, Beside}},
+      {"a program installed in a configuration folder", "", {nullptr, "/home/ann", "/opt/kf"},
+       {UsersOwn, Beside, "/opt/kf/keyforker/keyforker.ini"}},
+      {"a file named on the command line is the only one asked", "game.ini", {"/cfg", "/home/ann", "/etc/xdg"},
+       {"game.ini"}},
   };
   Files.clear();
   for (const auto& c : cases) {
-    const SettingsLookup lookup = LookUpSettings(c.CommandLine, "/opt/kf/keyforker", c.XdgConfigHome, c.Home, InFiles);
-    EXPECT_EQ(lookup.Places, c.Expected) << c.CommandLine << " " << (c.XdgConfigHome ? c.XdgConfigHome : "unset");
+    SCOPED_TRACE(c.Rule);
+    const SettingsLookup lookup = LookUpSettings(c.CommandLine, Program, c.Environment, InFiles);
+    EXPECT_EQ(lookup.Places, c.Expected);
     EXPECT_EQ(lookup.Path, c.Expected.front());
   }
 }
@@ -48,22 +61,26 @@ TEST(SettingsLookup, FirstFileThatIsThereIsRead) {
     const char* CommandLine;
     const char* Path;
   } cases[] = {
-      {{Beside, UsersOwn}, "", Beside},
-      {{UsersOwn}, "", UsersOwn},
-      {{}, "", Beside},
+      {{Beside, UsersOwn, Computers}, "", UsersOwn},
+      {{Beside, Computers}, "", Beside},
+      {{Computers}, "", Computers},
+      {{"/usr/etc/keyforker/keyforker.ini", Computers}, "", "/usr/etc/keyforker/keyforker.ini"},
+      {{}, "", UsersOwn},
       {{Beside, UsersOwn}, "/tmp/none.ini", "/tmp/none.ini"},
   };
   for (const auto& c : cases) {
     Files = c.Files;
-    EXPECT_EQ(LookUpSettings(c.CommandLine, "/opt/kf/keyforker", nullptr, "/home/ann", InFiles).Path, c.Path);
+    EXPECT_EQ(LookUpSettings(c.CommandLine, Program, {nullptr, "/home/ann", "/usr/etc:/etc/xdg"}, InFiles).Path,
+              c.Path);
   }
 }
 
 TEST(SettingsLookup, MissingLineNamesEveryPlaceAsked) {
   Files.clear();
-  EXPECT_EQ(LookUpSettings("", "/opt/kf/keyforker", nullptr, "/home/ann", InFiles).MissingProblem(),
-            std::string("no settings file ") + Beside + " nor " + UsersOwn + ": no key will be sent");
-  EXPECT_EQ(LookUpSettings("k.ini", "/opt/kf/keyforker", nullptr, "/home/ann", InFiles).MissingProblem(),
+  EXPECT_EQ(LookUpSettings("", Program, {nullptr, "/home/ann", nullptr}, InFiles).MissingProblem(),
+            std::string("no settings file ") + UsersOwn + " nor " + Beside + " nor " + Computers +
+                ": no key will be sent");
+  EXPECT_EQ(LookUpSettings("k.ini", Program, {nullptr, "/home/ann", nullptr}, InFiles).MissingProblem(),
             "no settings file k.ini: no key will be sent");
 }
 

@@ -58,14 +58,16 @@ struct ReviewCase {
 TEST(ReviewSettings, FindsEveryProblemOnItsLineInFileOrder) {
   const ReviewCase cases[] = {
       {"a sound file has no findings", "[settings]\naskplayer2=1\n[player1]\n87=104\n[player2]\n87=73\n", {}},
-      {"no file at all has none either", "", {}},
-      {"a comment after the askplayer2 value", "[settings]\naskplayer2=1 ; two players\n", {{2, K::TextAfterValue}}},
-      {"an askplayer2 value that is no number", "[settings]\n\naskplayer2=yes\n", {{3, K::AskPlayer2NotNumber}}},
-      {"askplayer2 without '='", "[settings]\naskplayer2\n", {{2, K::AskPlayer2NotNumber}}},
+      {"no file at all: nothing is sent", "", {{0, K::NothingSent}}},
+      {"a comment after the askplayer2 value", "[settings]\naskplayer2=1 ; two players\n",
+       {{0, K::NothingSent}, {2, K::TextAfterValue}}},
+      {"an askplayer2 value that is no number", "[settings]\n\naskplayer2=yes\n",
+       {{0, K::NothingSent}, {3, K::AskPlayer2NotNumber}}},
+      {"askplayer2 without '='", "[settings]\naskplayer2\n", {{0, K::NothingSent}, {2, K::AskPlayer2NotNumber}}},
       {"askplayer2 numbers the program reads without a word", "[settings]\naskplayer2=0x2\n[Settings]\n",
-       {{3, K::RepeatedSection}}},
+       {{0, K::NothingSent}, {3, K::RepeatedSection}}},
       {"a repeated askplayer2 line is never read", "[settings]\nAskPlayer2=1\nx=2\naskplayer2=0\n",
-       {{4, K::RepeatedKey}}},
+       {{0, K::NothingSent}, {4, K::RepeatedKey}}},
       {"refused texts of both players, source before target",
        "[player1]\nW=0x57\nx=y\n65=\n[player2]\n66=0x4Z\n",
        {{2, K::RefusedText}, {3, K::RefusedText}, {3, K::RefusedText}, {4, K::RefusedText}, {6, K::RefusedText}}},
@@ -88,7 +90,7 @@ TEST(ReviewSettings, FindsEveryProblemOnItsLineInFileOrder) {
       {"both players send the same key", "[player2]\n87=104\n[player1]\n87=104\n65=97\n",
        {{4, K::SameKeySentByBoth}}},
       {"a first line with nothing before '=' empties the section", "[player1]\n; note\n=5\n65=66\n=7\n",
-       {{3, K::SectionEmptied}}},
+       {{0, K::NothingSent}, {3, K::SectionEmptied}}},
       {"only the first section of a name is read", "[player1]\n65=66\n[Player1]\n67=68\n[player1]\n",
        {{3, K::RepeatedSection}, {5, K::RepeatedSection}}},
       {"a line without '=' takes no slot", "[player1]\nW\n65=66\n", {{2, K::LineWithoutEquals}}},
@@ -96,20 +98,25 @@ TEST(ReviewSettings, FindsEveryProblemOnItsLineInFileOrder) {
        "[player1]\n65=0x42              ; jump\n0x000000000000000041=97\n",
        {{2, K::TextAfterValue}, {3, K::TextAfterValue}, {3, K::TypedKeyNeverArrives}}},
       {"players decides, askplayer2 beside it is not read", "[settings]\naskplayer2=1\nplayers=4\n",
-       {{2, K::AskPlayer2NotRead}}},
+       {{0, K::NothingSent}, {2, K::AskPlayer2NotRead}}},
       {"a players count the program refuses, and then who plays is not known",
        "[settings]\nplayers=9\n[player3]\n", {{2, K::RefusedText}}},
-      {"players without '='", "[settings]\nplayers\n", {{2, K::PlayersNotRead}}},
-      {"a repeated players line is never read", "[settings]\nplayers=3\nPlayers=4\n", {{3, K::RepeatedKey}}},
+      {"players without '='", "[settings]\nplayers\n", {{0, K::NothingSent}, {2, K::PlayersNotRead}}},
+      {"a repeated players line is never read", "[settings]\nplayers=3\nPlayers=4\n",
+       {{0, K::NothingSent}, {3, K::RepeatedKey}}},
       {"tables of players who do not play, never read, so never refused",
        "[settings]\nplayers=3\n[player4]\nzz=1\n[player3]\n65=66\n[player8]\n", {{3, K::TableOfNoPlayer},
                                                                                  {7, K::TableOfNoPlayer}}},
-      {"without players two play", "[player3]\n65=66\n", {{1, K::TableOfNoPlayer}}},
+      {"without players two play", "[player3]\n65=66\n", {{0, K::NothingSent}, {1, K::TableOfNoPlayer}}},
       {"a repeated table of a player who plays", "[settings]\nplayers=5\n[player5]\n[player5]\n",
-       {{4, K::RepeatedSection}}},
+       {{0, K::NothingSent}, {4, K::RepeatedSection}}},
       {"keys sent and typed among three players",
        "[settings]\nplayers=3\n[player1]\n87=104\n[player3]\n66=104\n65=87\n[player2]\n67=104\n",
        {{6, K::SameKeySentByBoth}, {7, K::SentKeyAlsoTyped}, {9, K::SameKeySentByBoth}, {9, K::SameKeySentByBoth}}},
+      {"a binary file has no table: nothing is sent",
+       std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03[\xED\xC1=\x01\r\x00\n\x00", 20), {{0, K::NothingSent}}},
+      {"entries that send 0 or whose typed key never arrives send nothing", "[player1]\n65=0\n160=96\n",
+       {{0, K::NothingSent}, {3, K::TypedKeyNeverArrives}}},
       {"UTF-16 lines", Utf16("[player1]\r\n\r\n; c\r\nW=1\r\n", false), {{4, K::RefusedText}}},
       {"CR, LF and CR LF each end one line", "[player1]\r65=66\r\n\nabc=1\r\r\ndef=2", {{4, K::RefusedText},
                                                                                         {6, K::RefusedText}}},
@@ -229,7 +236,9 @@ TEST(FormatSettingsCheck, ShowsTheTablesWithNamesAndEffectAndEveryFinding) {
   }
   EXPECT_EQ(FormatSettingsCheck("").find("would show"), std::string::npos);
   EXPECT_NE(FormatSettingsCheck("").find("askplayer2 = 0"), std::string::npos);
-  EXPECT_NE(FormatSettingsCheck("").find("No findings."), std::string::npos);
+  EXPECT_NE(FormatSettingsCheck("").find("\n1 finding:\n  file: no entry of any player's table takes effect: no key "
+                                       "will be sent\n"),
+            std::string::npos);
 }
 
 }  // namespace

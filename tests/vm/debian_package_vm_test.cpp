@@ -32,8 +32,9 @@ class DebianPackageTest : public KeyforkerVmTest {
 
 TEST_F(DebianPackageTest, InstallsWhereAPlayerLooksAndRunsWithTheSettingsOfTheirConfigurationFolder) {
   for (const char* path : {"/usr/bin/keyforker", "/usr/share/man/man1/keyforker.1.gz",
-                           "/usr/lib/udev/rules.d/60-keyforker.rules", "/usr/share/doc/keyforker/keyforker.ini",
-                           "/usr/share/doc/keyforker/key-codes.md"}) {
+                           "/usr/share/man/man5/keyforker.ini.5.gz", "/usr/lib/udev/rules.d/60-keyforker.rules",
+                           "/usr/share/doc/keyforker/keyforker.ini", "/usr/share/doc/keyforker/key-codes.md",
+                           "/usr/share/doc/keyforker/README"}) {
     EXPECT_TRUE(IsFile(path)) << path;
   }
   ProgramRun version("/usr/bin/keyforker", {"--version"});
@@ -57,6 +58,27 @@ TEST_F(DebianPackageTest, InstallsWhereAPlayerLooksAndRunsWithTheSettingsOfTheir
   ASSERT_NO_FATAL_FAILURE(Claim(two, 0));
   one.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGINT), Events{});
+}
+
+// Settings for every user of the computer, in /etc/xdg: read when the user
+// has none of their own.
+TEST_F(DebianPackageTest, ReadsTheComputersSettingsWhenTheUserHasNone) {
+  ASSERT_EQ(ProgramRun("/bin/mkdir", {"-p", "/etc/xdg/keyforker"}).WaitForExit(10s), std::optional<int>(0));
+  std::ofstream("/etc/xdg/keyforker/keyforker.ini") << "[player1]\n0x57=0x42\n";
+  VirtualKeyboard one("Test keyboard 1");
+  setenv("XDG_CONFIG_HOME", "/tmp/no-config", 1);
+  run_ = std::make_unique<ProgramRun>("/usr/bin/keyforker", std::vector<std::string>{});
+  unsetenv("XDG_CONFIG_HOME");
+  const bool started = run_->WaitForLine(prompt::kInit, 5s);
+  // Every later start would read it.
+  ProgramRun("/bin/rm", {"-rf", "/etc/xdg/keyforker"}).WaitForExit(10s);
+  ASSERT_TRUE(started) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_B, 1}, {KEY_B, 0}}));
   EXPECT_EQ(Finish(SIGINT), Events{});
 }
 

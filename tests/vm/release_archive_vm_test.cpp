@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 
 #include "keyforker_vm_fixture.h"
 
@@ -48,7 +49,7 @@ TEST_F(ReleaseArchiveTest, HoldsOneFolderWhoseProgramRunsWithTheSampleSettingsBe
   ASSERT_EQ(top.size(), 1u) << ::testing::PrintToString(top);
   const std::string folder = unpacked_ + "/" + top[0];
   const std::vector<std::string> files = Entries(folder);
-  for (const char* wanted : {"keyforker", "keyforker.ini", "key-codes.md"}) {
+  for (const char* wanted : {"keyforker", "keyforker.ini", "key-codes.md", "LICENSE"}) {
     EXPECT_NE(std::find(files.begin(), files.end(), wanted), files.end()) << wanted;
   }
   EXPECT_TRUE(std::any_of(files.begin(), files.end(), [](const std::string& f) { return EndsWith(f, ".rules"); }))
@@ -70,6 +71,28 @@ TEST_F(ReleaseArchiveTest, HoldsOneFolderWhoseProgramRunsWithTheSampleSettingsBe
   two.Tap(KEY_W);
   EXPECT_EQ(Emitted(2), (Events{{KEY_I, 1}, {KEY_I, 0}}));
   EXPECT_EQ(Finish(SIGINT), Events{});
+}
+
+// A player's own settings win over the sample beside the program.
+TEST_F(ReleaseArchiveTest, TheUsersOwnSettingsWinOverTheSampleBesideTheProgram) {
+  const std::vector<std::string> top = Entries(unpacked_);
+  ASSERT_EQ(top.size(), 1u);
+  const std::string config = "/tmp/own-config";
+  ASSERT_EQ(ProgramRun("/bin/mkdir", {"-p", config + "/keyforker"}).WaitForExit(10s), std::optional<int>(0));
+  std::ofstream(config + "/keyforker/keyforker.ini") << "[player1]\n0x57=0x42\n";
+  VirtualKeyboard one("Test keyboard 1");
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  run_ = std::make_unique<ProgramRun>(unpacked_ + "/" + top[0] + "/keyforker", std::vector<std::string>{});
+  unsetenv("XDG_CONFIG_HOME");
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct));
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  // The sample would send Keypad 8.
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_B, 1}, {KEY_B, 0}}));
+  EXPECT_EQ(Finish(SIGINT), Events{});
+  ProgramRun("/bin/rm", {"-rf", config}).WaitForExit(10s);
 }
 
 }  // namespace

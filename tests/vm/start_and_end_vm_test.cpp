@@ -116,10 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
     AsAPlayer, MissingPermissionTest,
     ::testing::Values(MissingCase{"keyboards", 0666, false,
                                   "keyforker: cannot read the keyboards in /dev/input (permission denied): join "
-                                  "the \"input\" group (or install dist/60-keyforker.rules)"},
+                                  "the \"input\" group (or install 60-keyforker.rules)"},
                       MissingCase{"uinput", 0600, false, "keyforker: cannot write to /dev/uinput ("},
+                      // The module is loaded: only the node is away.
                       MissingCase{"no_uinput", 0666, true,
-                                  "keyforker: /dev/uinput is missing: load the uinput module (modprobe uinput)"}),
+                                  "keyforker: /dev/uinput is missing, though the kernel has uinput: its device node "
+                                  "was not made"}),
     [](const ::testing::TestParamInfo<MissingCase>& info) { return std::string(info.param.what); });
 
 TEST_F(StartAndEndTest, AKeyboardItMayNotReadIsLeftOutAndTheOthersServe) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -150,6 +151,12 @@ class MainWindowTest : public ::testing::Test {
   void ShowAndWaitForThePrompt() {
     ::ShowWindow(Window(), SW_SHOWNORMAL);
     ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  }
+
+  // One key event of `keyboard`, as its raw-input record reaches the window.
+  void Receive(HANDLE keyboard, USHORT vk, bool released) {
+    rawInput_.Queue = {{QueuedRawInput::Keyboard(keyboard, vk, released), 32}};
+    ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, 0);
   }
 
   std::function<void()> onRead_;
@@ -315,6 +322,83 @@ TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersFo
   EXPECT_EQ(output_.Calls, (std::vector<OutputCall>{{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
                                                     {OutputCall::KeybdEvent, 0x42, scan(0x42), 0,
                                                      InjectedKeySignature}}));
+}
+
+// "players=N" with every player's W sending a key of that player's own:
+// player k's is the keypad's k.
+std::string PlayersSettings(std::size_t count) {
+  std::string text = "[settings]\nplayers=" + std::to_string(count) + "\n";
+  for (std::size_t player = 1; player <= count; ++player)
+    text += "[player" + std::to_string(player) + "]\n0x57=" + std::to_string(VK_NUMPAD0 + player) + "\n";
+  return text;
+}
+
+// Keyboard k's raw-input handle (k from 1). The handles differ only above
+// their low 16 bits, as the handles of two devices may: a handle cut short
+// anywhere on the way would make them one keyboard.
+HANDLE KeyboardHandle(std::size_t keyboard) {
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(keyboard << 16 | 0x77));
+}
+
+// "players=N" for two and for eight: each keyboard is told apart by its
+// raw-input device, claims the place asked for with RETURN, and holds that
+// place only; nothing is routed until the last player has claimed; then
+// each player's W goes through that player's table alone, and a keyboard
+// that no player claimed sends nothing.
+TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlayersTable) {
+  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  for (const std::size_t count : {std::size_t{2}, MaxPlayers}) {
+    SCOPED_TRACE(std::to_string(count) + " players");
+    Build(PlayersSettings(count));
+    EXPECT_EQ(report_.Calls, std::vector<std::string>{});
+    ::SendMessageW(Window(), WM_TIMER, 1, 0);  // the start-up wait, over at once
+    ASSERT_TRUE(window_->State().InputArmed);
+
+    for (std::size_t player = 1; player <= count; ++player) {
+      SCOPED_TRACE("asking for player " + std::to_string(player));
+      Receive(KeyboardHandle(1), 'W', false);
+      Receive(KeyboardHandle(1), 'W', true);
+      if (player > 1) {
+        // The keyboard that claimed last, once more: it keeps its place and
+        // takes no other.
+        Receive(KeyboardHandle(player - 1), VK_RETURN, false);
+        Receive(KeyboardHandle(player - 1), VK_RETURN, true);
+        EXPECT_EQ(window_->State().KeyboardOf(PlayerAt(player - 1)), 0u);
+        EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text2a, text2b}));
+        EXPECT_EQ(TextOf(::GetDlgItem(Window(), text2b)),
+                  "on the Keyboard that belongs to Player " + std::to_string(player));
+      } else {
+        EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+      }
+      Receive(KeyboardHandle(player), VK_RETURN, false);
+      Receive(KeyboardHandle(player), VK_RETURN, true);
+      EXPECT_EQ(window_->State().KeyboardOf(PlayerAt(player - 1)),
+                reinterpret_cast<uintptr_t>(KeyboardHandle(player)));
+    }
+    EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
+    EXPECT_EQ(output_.Calls, std::vector<OutputCall>{}) << "routed before every player had a keyboard";
+
+    // Last player first, so that no order of the search for a keyboard's
+    // player passes by chance; then a keyboard no player claimed, whose
+    // RETURN claims nothing either.
+    std::vector<OutputCall> expected;
+    for (std::size_t player = count; player >= 1; --player) {
+      Receive(KeyboardHandle(player), 'W', false);
+      const uint32_t target = VK_NUMPAD0 + static_cast<uint32_t>(player);
+      expected.push_back({OutputCall::MapVirtualKey, target, 0, 0, 0});
+      expected.push_back({OutputCall::KeybdEvent, target, scan(target), 0, InjectedKeySignature});
+    }
+    Receive(KeyboardHandle(count + 1), VK_RETURN, false);
+    Receive(KeyboardHandle(count + 1), VK_RETURN, true);
+    Receive(KeyboardHandle(count + 1), 'W', false);
+    EXPECT_EQ(output_.Calls, expected);
+    EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
+
+    window_.reset();
+    DropPendingQuit();
+    output_.Calls.clear();
+    report_.Calls.clear();
+  }
 }
 
 void ExpectCentred(HWND window) {
