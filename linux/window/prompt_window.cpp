@@ -61,7 +61,7 @@ PromptWindow::PromptWindow()
     : gtk_(std::make_unique<GtkLibrary>()),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       closed_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      prompt_(wake_.Get()) {}
+      handover_(wake_.Get()) {}
 
 PromptWindow::~PromptWindow() { Close(); }
 
@@ -155,7 +155,7 @@ bool PromptWindow::Build() {
                     GConnectFlags(0));
   gtk.AddFdWatch(wake_.Get(), G_IO_IN, WindowCallbacks::OnWake, this);
   // Every label is drawn as the prompt has it now, "init" at first.
-  shown_.Shown = static_cast<uint8_t>(~prompt_.Now().Shown);
+  shown_.Shown = static_cast<uint8_t>(~handover_.Now().Shown);
   shown_.Asked = Player::Two;
   Apply();
   gtk.WidgetShow(area_);
@@ -173,7 +173,7 @@ void PromptWindow::Apply() {
     message = message_;
     inPlaceOfLabels = messageInPlaceOfLabels_;
   }
-  const WindowPrompt::Labels now = prompt_.Now();
+  const LabelHandover::Labels now = handover_.Now();
   if (now.Asked != shown_.Asked) gtk.LabelSetText(GTK_LABEL(labels_[static_cast<int>(PromptLabel::text2b)]),
                                                   AskedPlayerText(now.Asked).c_str());
   for (const LabelLayout& layout : LabelsInCreationOrder) {

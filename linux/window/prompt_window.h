@@ -9,7 +9,7 @@
 
 #include "labels_layout.h"
 #include "unique_fd.h"
-#include "window_prompt.h"
+#include "label_handover.h"
 
 class GtkLibrary;
 struct _GtkWidget;
@@ -18,7 +18,7 @@ struct _GtkWidget;
 // environment names (X11 or Wayland): caption "Keyforker 11", the same
 // labels in the same places, centred where the display lets a program
 // place its window, and of its own size. It runs on a thread of its own
-// and takes its labels from a WindowPrompt, so that routing never waits
+// and takes its labels from a LabelHandover, so that routing never waits
 // for it; it takes no keys. Closing it asks for the end, which the event
 // loop then makes as for Ctrl+C.
 class PromptWindow {
@@ -34,7 +34,7 @@ class PromptWindow {
   bool Open();
 
   // What the router changes; its changes show soon after.
-  PromptLabels& Labels() { return prompt_; }
+  PromptLabels& Labels() { return handover_; }
 
   // Readable once the window has been closed (by its close button, the
   // window manager, or the compositor).
@@ -63,7 +63,7 @@ class PromptWindow {
   std::unique_ptr<GtkLibrary> gtk_;
   UniqueFd wake_;
   UniqueFd closed_;
-  WindowPrompt prompt_;
+  LabelHandover handover_;
   std::thread thread_;
   std::atomic<bool> ending_{false};
 
@@ -80,7 +80,7 @@ class PromptWindow {
   _GtkWidget* area_ = nullptr;
   _GtkWidget* labels_[LabelCount] = {};
   _GtkWidget* messageLabel_ = nullptr;
-  WindowPrompt::Labels shown_{};
+  LabelHandover::Labels shown_{};
   std::string shownMessage_;
   bool shownInPlaceOfLabels_ = false;
 };

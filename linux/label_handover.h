@@ -10,7 +10,7 @@
 // one write to an eventfd, never a wait: the window may be redrawn, moved,
 // covered or stalled by its display, and no key waits for it. Woken, the
 // window shows the newest labels; changes in between may never be drawn.
-class WindowPrompt final : public PromptLabels {
+class LabelHandover final : public PromptLabels {
  public:
   struct Labels {
     uint8_t Shown;  // a bit per PromptLabel
@@ -20,7 +20,7 @@ class WindowPrompt final : public PromptLabels {
 
   // `wake` is a non-blocking eventfd that the window's thread watches.
   // "init" shows from the start, as in the Windows program's form.
-  explicit WindowPrompt(int wake) : wake_(wake) {}
+  explicit LabelHandover(int wake) : wake_(wake) {}
 
   void ShowLabel(PromptLabel label) override;
   void HideLabel(PromptLabel label) override;

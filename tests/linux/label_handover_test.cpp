@@ -1,7 +1,7 @@
 // The prompt as it is handed to the window's thread: the router changes it
 // from the threads that route keys, the window reads the newest labels when
 // woken, and a change never waits for the window.
-#include "window_prompt.h"
+#include "label_handover.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -29,7 +29,7 @@ uint64_t WakeUps(int eventFd) {
 }
 
 // The texts the window shows, in label order.
-std::vector<std::string> Texts(const WindowPrompt::Labels& labels) {
+std::vector<std::string> Texts(const LabelHandover::Labels& labels) {
   std::vector<std::string> texts;
   for (const PromptLabel label : {PromptLabel::text0, PromptLabel::text1a, PromptLabel::text1b, PromptLabel::text2a,
                                   PromptLabel::text2b, PromptLabel::text3}) {
@@ -43,9 +43,9 @@ KeyEvent ReturnReleased(uint32_t keyboard) {
   return KeyEvent{keyboard, VK_RETURN_CODE, false, true, KeySide::Left, 28};
 }
 
-TEST(WindowPrompt, WakesTheWindowOnceForEachChangeAndNeverForNone) {
+TEST(LabelHandover, WakesTheWindowOnceForEachChangeAndNeverForNone) {
   const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
-  WindowPrompt prompt(wake.Get());
+  LabelHandover prompt(wake.Get());
   EXPECT_EQ(Texts(prompt.Now()), std::vector<std::string>{"init"}) << "\"init\" shows from the start";
 
   prompt.ShowLabel(PromptLabel::text0);
@@ -62,7 +62,7 @@ TEST(WindowPrompt, WakesTheWindowOnceForEachChangeAndNeverForNone) {
                                                            "on the Keyboard that belongs to Player 8"}));
 }
 
-TEST(WindowPrompt, AChangeGoesThroughWhenTheWindowTakesNoWakeUp) {
+TEST(LabelHandover, AChangeGoesThroughWhenTheWindowTakesNoWakeUp) {
   // A pipe that is full stands for a window's thread that reads nothing:
   // the write fails at once, and the newest labels are there when the
   // window reads at last.
@@ -72,15 +72,15 @@ TEST(WindowPrompt, AChangeGoesThroughWhenTheWindowTakesNoWakeUp) {
   const char filler[4096] = {};
   while (::write(writeEnd.Get(), filler, sizeof filler) > 0) {
   }
-  WindowPrompt prompt(writeEnd.Get());
+  LabelHandover prompt(writeEnd.Get());
   prompt.HideLabel(PromptLabel::text0);
   prompt.ShowLabel(PromptLabel::text3);
   EXPECT_EQ(Texts(prompt.Now()), std::vector<std::string>{"Close this program when you are done."});
 }
 
-TEST(WindowPrompt, ShowsWhatTheTerminalSaysAtEachStepOfTheClaims) {
+TEST(LabelHandover, ShowsWhatTheTerminalSaysAtEachStepOfTheClaims) {
   const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
-  WindowPrompt window(wake.Get());
+  LabelHandover window(wake.Get());
   RecordingLines lines;
   TerminalPrompt terminal(lines);
   PromptTee both(terminal, window);

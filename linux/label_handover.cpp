@@ -1,8 +1,8 @@
-#include "window_prompt.h"
+#include "label_handover.h"
 
 #include <unistd.h>
 
-void WindowPrompt::Change(Labels labels) {
+void LabelHandover::Change(Labels labels) {
   const uint32_t state = Pack(labels);
   // The router calls from one thread at a time, under its lock.
   if (state_.exchange(state, std::memory_order_release) == state) return;
@@ -11,19 +11,19 @@ void WindowPrompt::Change(Labels labels) {
   static_cast<void>(::write(wake_, &one, sizeof one));
 }
 
-void WindowPrompt::ShowLabel(PromptLabel label) {
+void LabelHandover::ShowLabel(PromptLabel label) {
   Labels labels = Now();
   labels.Shown = static_cast<uint8_t>(labels.Shown | Bit(label));
   Change(labels);
 }
 
-void WindowPrompt::HideLabel(PromptLabel label) {
+void LabelHandover::HideLabel(PromptLabel label) {
   Labels labels = Now();
   labels.Shown = static_cast<uint8_t>(labels.Shown & ~Bit(label));
   Change(labels);
 }
 
-void WindowPrompt::AskFor(Player player) {
+void LabelHandover::AskFor(Player player) {
   Labels labels = Now();
   labels.Asked = player;
   Change(labels);
