@@ -19,7 +19,7 @@ windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev 
                   xfonts-base fonts-wine libsdl2-2.0-0:i386 libxcomposite1:i386 libxcursor1:i386
                   libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386
                   libxxf86vm1:i386)
-unit_packages=(googletest libgtest-dev desktop-file-utils)
+unit_packages=(googletest libgtest-dev desktop-file-utils python3)
 # The native unit tests make the Debian package too, hold it to lintian and
 # render its manual pages with man (and groff, which man runs). The window's
 # suite reads the window as a screen reader does, through the accessibility
