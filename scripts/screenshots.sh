@@ -3,10 +3,11 @@
 # started under Wine on a virtual display of its own beside the sample
 # settings (which ask player 2 for a keyboard), walked through its four
 # phases by pressing RETURN, and captured in each. Then the settings editor
-# beside it: on the sample, while adding an entry by pressing keys, and on a
-# file with mistakes. Last, the Linux program's window asking player 1, on
-# a virtual display with a window manager for its title bar, in a virtual
-# machine (for /dev/uinput) on this machine's files.
+# beside it: on the sample, while adding an entry by pressing keys, on a
+# file for four players with player 3's table shown, and on a file with
+# mistakes. Last, the Linux program's window asking player 1, on a virtual
+# display with a window manager for its title bar, in a virtual machine
+# (for /dev/uinput) on this machine's files.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build/win32)
 set -euo pipefail
 
@@ -233,17 +234,35 @@ stop_program
 differ editor-sample editor-add || { echo "Add did not ask for a key" >&2; exit 1; }
 differ editor-add editor-added || { echo "typing did not add an entry" >&2; exit 1; }
 
+# Four players, each on a keyboard of their own with W, A, S, D, Space and
+# F; player 3's table chosen by its access key.
+{
+  printf '%s\r\n' '[settings]' 'players=4' '' '[player1]'
+  printf '%s\r\n' '87=104' '65=100' '83=98' '68=102' '32=96' '70=101' '' '[player2]'
+  printf '%s\r\n' '87=73' '65=74' '83=75' '68=76' '32=85' '70=79' '' '[player3]'
+  printf '%s\r\n' '87=84' '65=67' '83=71' '68=72' '32=82' '70=89' '' '[player4]'
+  printf '%s\r\n' '87=49' '65=50' '83=51' '68=52' '32=53' '70=54'
+} >"$folder/four-players.ini"
+(cd "$folder" && exec wine keyforker-settings.exe four-players.ini) >/dev/null 2>&1 &
+program=$!
+editor_window four-players.ini
+capture_settled editor-players-1
+xdotool windowfocus --sync "$window" key alt+3
+capture_settled editor-players
+stop_program
+differ editor-players-1 editor-players || { echo "Alt+3 did not show player 3's table" >&2; exit 1; }
+
 # A file with the mistakes the review finds, named on the command line.
 printf '%s\r\n' '[settings]' 'askplayer2=1 ; ask player 2' '' '[player1]' '; W -> Keypad 8' '0x57=0x68' \
   '; a comment after a value' '0x41=0x64 ; left' '; W again: never counts' '0x57=0x26' '; Left Shift never arrives' \
-  '160=0x62' '' '[player2]' '87=73' '65=0x68' >"$folder/mistakes.ini"
+  '160=0x62' '' '[player2]' '87=73' '65=0x68' '' '[player3]' '87=84' >"$folder/mistakes.ini"
 (cd "$folder" && exec wine keyforker-settings.exe mistakes.ini) >/dev/null 2>&1 &
 program=$!
 editor_window mistakes.ini
 capture_settled editor-findings
 stop_program
 
-for name in editor-sample editor-add editor-added editor-findings; do
+for name in editor-sample editor-add editor-added editor-players editor-findings; do
   convert "xwd:$work/$name.xwd" -strip -define png:exclude-chunks=date,time "$docs/$name.png"
   echo "docs/$name.png"
 done

@@ -274,6 +274,23 @@ IniFile::IniFile(std::string contents) {
   auto decoded = Decode(std::move(contents));
   text_ = std::move(decoded.first);
   foreign_ = std::move(decoded.second);
+  ForEachIniLine(text_, [&](const IniLine& line) {
+    if (line.IsSection) {
+      const std::string_view name = UpToNul(line.Name);
+      headers_.push_back({static_cast<std::size_t>(name.data() - text_.data()), name.size(), line.Number});
+    }
+    return true;
+  });
+}
+
+bool IniFile::HasSection(std::string_view section) const {
+  const std::string_view wanted = TrimBlanks(section);
+  // Keys before the first header belong to the section without a name.
+  if (wanted.empty()) return true;
+  for (const Header& header : headers_) {
+    if (NameIs(std::string_view(text_).substr(header.NameBegin, header.NameLength), wanted, text_, foreign_)) return true;
+  }
+  return false;
 }
 
 std::optional<std::string_view> IniFile::Value(std::string_view section, std::string_view key) const {
@@ -285,6 +302,7 @@ std::optional<std::string_view> IniFile::Value(std::string_view section, std::st
 std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string_view key) const {
   const std::string_view wanted = TrimBlanks(key);
   std::optional<IniKeyLine> found;
+  if (!HasSection(section)) return found;
   VisitFirstSection(text_, foreign_, TrimBlanks(section),
                     [&](const IniLine& line, std::string_view name, std::string_view value) {
                       if (!NameIs(name, wanted, text_, foreign_)) return true;
@@ -296,6 +314,7 @@ std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string
 
 std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const {
   std::vector<IniKeyLine> lines;
+  if (!HasSection(section)) return lines;
   VisitSectionLines(text_, foreign_, section,
                     [&](const IniLine& line, std::string_view name, std::string_view value, bool dropped) {
                       lines.push_back({line.Number, name, line.HasValue, value, IsComment(name), dropped});
@@ -306,6 +325,7 @@ std::vector<IniKeyLine> IniFile::SectionLines(std::string_view section) const {
 
 std::vector<IniKeyLine> IniFile::KeyLines(std::string_view section) const {
   std::vector<IniKeyLine> keys;
+  if (!HasSection(section)) return keys;
   VisitFirstSection(text_, foreign_, section, [&](const IniLine& line, std::string_view name, std::string_view value) {
     if (line.HasValue && !IsComment(name)) keys.push_back({line.Number, name, true, value, false, false});
     return true;
@@ -317,6 +337,7 @@ std::vector<IniKeyLine> IniFile::KeyLines(std::string_view section) const {
 }
 
 std::vector<IniKeyValue> IniFile::KeyValues(std::string_view section) const {
+  if (!HasSection(section)) return {};
   // A lookup finds the first line of the name, and never a name with a
   // character that the code page lacks.
   std::unordered_map<std::string, IniKeyLine> firstOfName;
@@ -353,21 +374,18 @@ std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const 
 
 std::vector<int> IniFile::SectionHeaderLines(std::string_view section) const {
   const std::string_view wanted = TrimBlanks(section);
-  std::vector<int> headers;
-  ForEachIniLine(text_, [&](const IniLine& line) {
-    if (line.IsSection && NameIs(UpToNul(line.Name), wanted, text_, foreign_)) headers.push_back(line.Number);
-    return true;
-  });
-  return headers;
+  std::vector<int> lines;
+  for (const Header& header : headers_) {
+    if (NameIs(std::string_view(text_).substr(header.NameBegin, header.NameLength), wanted, text_, foreign_))
+      lines.push_back(header.Line);
+  }
+  return lines;
 }
 
 std::vector<int> IniFile::SectionHeaderLines() const {
-  std::vector<int> headers;
-  ForEachIniLine(text_, [&](const IniLine& line) {
-    if (line.IsSection) headers.push_back(line.Number);
-    return true;
-  });
-  return headers;
+  std::vector<int> lines;
+  for (const Header& header : headers_) lines.push_back(header.Line);
+  return lines;
 }
 
 std::vector<IniEntry> IniFile::SectionValues(std::string_view section, std::size_t maxEntries) const {

@@ -87,7 +87,20 @@ class IniFile {
   std::vector<int> SectionHeaderLines() const;
 
  private:
+  // Whether a section of the name is there, so that a question about a
+  // section the file lacks costs no pass over it: a reader asks about
+  // sixteen tables, most of them absent.
+  bool HasSection(std::string_view section) const;
+
   std::string text_;
   // For Unicode text: the places of characters that the code page lacks.
   std::vector<bool> foreign_;
+  // Every section header in file order: its name's place in the text (up
+  // to its first NUL) and its line. Places, not views: a moved text of a
+  // few bytes moves its characters.
+  struct Header {
+    std::size_t NameBegin, NameLength;
+    int Line;
+  };
+  std::vector<Header> headers_;
 };

@@ -12,6 +12,7 @@
 #include "key_code.h"
 #include "key_names.h"
 #include "parsed_settings.h"
+#include "players_setting.h"
 #include "text_lines.h"
 
 namespace {
@@ -174,6 +175,19 @@ std::string UnreadTextOf(const IniKeyValue& key) {
   return unread;
 }
 
+// The comment after the value of a settings line, from its ";" on: it
+// kept the value from reading as a number, and goes on a line of its own
+// above the line written afresh.
+std::optional<std::string> CommentAfterValue(const Codec& codec, const std::string& raw) {
+  bool afterEquals = false;
+  for (std::size_t unit = 0; unit < codec.Units(raw); ++unit) {
+    const uint16_t c = codec.At(raw, unit);
+    if (c == '=') afterEquals = true;
+    if (afterEquals && c == ';') return codec.Slice(raw, unit, codec.Units(raw));
+  }
+  return std::nullopt;
+}
+
 constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 
 }  // namespace
@@ -183,9 +197,12 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
   const std::string content = doc.TakeEncoding(bytes);
   const ParsedSettings settings(bytes);
   doc.CutIntoSections(doc.SplitLines(content, settings.Ini), settings.Ini);
-  doc.AddMissingSections();
-  doc.TakeAskPlayer2(settings);
-  for (const bool isPlayer1 : {true, false}) doc.TakeEntries(isPlayer1, settings);
+  doc.FindSettingLines(settings.Ini);
+  doc.askPlayer2_ = settings.AskPlayer2;
+  doc.players_ = settings.Players;
+  for (Part& part : doc.parts_) {
+    if (part.Kind == PartKind::Table) doc.TakeEntries(part, settings);
+  }
   doc.Reread();
   return doc;
 }
@@ -210,8 +227,10 @@ std::vector<SettingsDocument::RawLine> SettingsDocument::SplitLines(const std::s
                                                                     const IniFile& ini) const {
   const Codec codec{utf16_, bigEndian_};
   std::map<int, std::string> names;
-  for (const bool isPlayer1 : {true, false}) {
-    for (const IniKeyLine& line : ini.SectionLines(PlayerSectionName(isPlayer1 ? Player::One : Player::Two))) {
+  std::vector<const char*> sections = {"settings"};
+  for (std::size_t index = 0; index < MaxPlayers; ++index) sections.push_back(PlayerSectionName(PlayerAt(index)));
+  for (const char* section : sections) {
+    for (const IniKeyLine& line : ini.SectionLines(section)) {
       if (!line.IsComment) names[line.Line] = Folded(line.Key);
     }
   }
@@ -229,92 +248,54 @@ std::vector<SettingsDocument::RawLine> SettingsDocument::SplitLines(const std::s
 
 // Only the first section of a name is read; any later one is kept as lines.
 void SettingsDocument::CutIntoSections(std::vector<RawLine> lines, const IniFile& ini) {
-  auto firstHeader = [&](const char* section) {
+  std::map<int, Part> starts;
+  auto markFirst = [&](const char* section, PartKind kind, Player owner) {
     const std::vector<int> headers = ini.SectionHeaderLines(section);
-    return headers.empty() ? 0 : headers.front();
+    if (headers.empty()) return;
+    Part part;
+    part.Kind = kind;
+    part.Owner = owner;
+    starts.emplace(headers.front(), std::move(part));
   };
-  const int settingsHeader = firstHeader("settings");
-  const int player1Header = firstHeader(PlayerSectionName(Player::One));
-  const int player2Header = firstHeader(PlayerSectionName(Player::Two));
+  markFirst("settings", PartKind::Settings, Player::One);
+  for (std::size_t index = 0; index < MaxPlayers; ++index)
+    markFirst(PlayerSectionName(PlayerAt(index)), PartKind::Table, PlayerAt(index));
   const std::vector<int> headers = ini.SectionHeaderLines();
   std::size_t nextHeader = 0;
   parts_.emplace_back();
   for (RawLine& line : lines) {
     if (nextHeader < headers.size() && headers[nextHeader] == line.Number) {
       ++nextHeader;
-      Part part;
-      part.Kind = line.Number == settingsHeader  ? PartKind::Settings
-                  : line.Number == player1Header ? PartKind::Player1
-                  : line.Number == player2Header ? PartKind::Player2
-                                                 : PartKind::Lines;
-      parts_.push_back(std::move(part));
+      const auto start = starts.find(line.Number);
+      parts_.push_back(start == starts.end() ? Part() : std::move(start->second));
     }
     parts_.back().Lines.push_back(std::move(line));
   }
 }
 
-// The three sections, in this order where the file lacks them.
-void SettingsDocument::AddMissingSections() {
-  const Codec codec{utf16_, bigEndian_};
-  auto findPart = [&](PartKind kind) {
-    return std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.Kind == kind; });
-  };
-  auto newSection = [&](PartKind kind, const char* name) {
-    Part part;
-    part.Kind = kind;
-    part.Lines.push_back({codec.Encode("[" + std::string(name) + "]"), 0, ""});
-    return part;
-  };
-  if (findPart(PartKind::Settings) == parts_.end()) {
-    auto before = std::min(findPart(PartKind::Player1), findPart(PartKind::Player2));
-    parts_.insert(before, newSection(PartKind::Settings, "settings"));
-  }
-  if (findPart(PartKind::Player1) == parts_.end()) {
-    parts_.insert(findPart(PartKind::Settings) + 1, newSection(PartKind::Player1, PlayerSectionName(Player::One)));
-  }
-  if (findPart(PartKind::Player2) == parts_.end()) {
-    parts_.insert(findPart(PartKind::Player1) + 1, newSection(PartKind::Player2, PlayerSectionName(Player::Two)));
+// The askplayer2 and players lines that count: those that the editor
+// writes afresh.
+void SettingsDocument::FindSettingLines(const IniFile& ini) {
+  const auto settings =
+      std::find_if(parts_.begin(), parts_.end(), [](const Part& p) { return p.Kind == PartKind::Settings; });
+  if (settings == parts_.end()) return;
+  const std::optional<IniKeyLine> ask = ini.KeyLine("settings", "askplayer2");
+  const std::optional<IniKeyLine> players = ini.KeyLine("settings", "players");
+  for (std::size_t i = 1; i < settings->Lines.size(); ++i) {
+    const int number = settings->Lines[i].Number;
+    if (ask && number == ask->Line) settings->AskLine = static_cast<int>(i);
+    if (players && number == players->Line) settings->PlayersLine = static_cast<int>(i);
   }
 }
 
-// The askplayer2 line that counts is written afresh; a comment after its
-// value, which kept the value from reading as a number, goes on a line of
-// its own above it.
-void SettingsDocument::TakeAskPlayer2(const ParsedSettings& read) {
-  const Codec codec{utf16_, bigEndian_};
-  askPlayer2_ = read.AskPlayer2;
-  Part& settings =
-      *std::find_if(parts_.begin(), parts_.end(), [](const Part& p) { return p.Kind == PartKind::Settings; });
-  const std::optional<IniKeyLine> ask = read.Ini.KeyLine("settings", "askplayer2");
-  if (!ask) return;
-  for (std::size_t i = 0; i < settings.Lines.size(); ++i) {
-    if (settings.Lines[i].Number != ask->Line) continue;
-    settings.AskLine = static_cast<int>(i);
-    const std::string& raw = settings.Lines[i].Bytes;
-    std::size_t semicolon = NoSlot;
-    bool afterEquals = false;
-    for (std::size_t unit = 0; unit < codec.Units(raw) && semicolon == NoSlot; ++unit) {
-      if (codec.At(raw, unit) == '=') afterEquals = true;
-      if (afterEquals && codec.At(raw, unit) == ';') semicolon = unit;
-    }
-    if (semicolon != NoSlot) {
-      settings.Lines.insert(settings.Lines.begin() + static_cast<std::ptrdiff_t>(i),
-                            RawLine{codec.Slice(raw, semicolon, codec.Units(raw)), 0, ""});
-      ++settings.AskLine;
-    }
-    return;
-  }
-}
-
-// Each entry of the player's section becomes a slot with the lines above it;
+// Each entry of the table's section becomes a slot with the lines above it;
 // the lines after the last entry stay below.
-void SettingsDocument::TakeEntries(bool isPlayer1, const ParsedSettings& settings) {
+void SettingsDocument::TakeEntries(Part& part, const ParsedSettings& settings) {
   const Codec codec{utf16_, bigEndian_};
-  const char* section = PlayerSectionName(isPlayer1 ? Player::One : Player::Two);
+  const char* section = PlayerSectionName(part.Owner);
   const IniFile& ini = settings.Ini;
-  Part& part = PlayerPart(isPlayer1);
   std::map<int, const SettingsEntry*> read;
-  for (const SettingsEntry& entry : settings.KeyEntries(isPlayer1 ? Player::One : Player::Two)) read[entry.Line] = &entry;
+  for (const SettingsEntry& entry : settings.KeyEntries(part.Owner)) read[entry.Line] = &entry;
   // Every line with "=" that is no comment is an entry, also those of a
   // section that its first line empties: the program reads them once that
   // line is gone.
@@ -368,84 +349,150 @@ void SettingsDocument::TakeEntries(bool isPlayer1, const ParsedSettings& setting
   part.Lines.resize(1);
 }
 
+std::size_t SettingsDocument::Players() const { return players_.Count; }
+
+bool SettingsDocument::PlayersStated() const { return players_.Stated; }
+
+bool SettingsDocument::PlayersRefused() const { return players_.Refused; }
+
+void SettingsDocument::SetPlayers(std::optional<std::size_t> count) {
+  if (count && (*count < static_cast<std::size_t>(FewestPlayers) || *count > MaxPlayers)) return;
+  const bool alreadySaid =
+      count ? players_.Stated && !players_.Refused && players_.Count == *count : !players_.Stated;
+  if (alreadySaid) return;
+  if (count) SettingsPart();
+  playersChoice_ = {true, count.value_or(0)};
+  modified_ = true;
+  Reread();
+}
+
 bool SettingsDocument::AskPlayer2() const { return askPlayer2_; }
 
 void SettingsDocument::SetAskPlayer2(bool askPlayer2) {
   if (askPlayer2 == askPlayer2_) return;
+  SettingsPart();
   askPlayer2_ = askPlayer2;
+  askChosen_ = true;
   modified_ = true;
 }
 
-const std::vector<SettingsEntry>& SettingsDocument::Entries(bool isPlayer1) const {
-  return isPlayer1 ? entries1_ : entries2_;
+const std::vector<SettingsEntry>& SettingsDocument::Entries(Player player) const {
+  return entries_[IndexOf(player)];
 }
 
-void SettingsDocument::Add(bool isPlayer1, uint16_t source, uint16_t target) {
-  Part& part = PlayerPart(isPlayer1);
+void SettingsDocument::Add(Player player, uint16_t source, uint16_t target) {
+  Part* part = TablePart(player);
+  if (part == nullptr) part = &NewPart(PartKind::Table, player);
   EntrySlot slot;
   slot.Item.Source = source;
   slot.Item.Target = target;
-  part.Slots.push_back(std::move(slot));
-  Unblock(part);
-  modified_ = true;
-  Reread();
+  part->Slots.push_back(std::move(slot));
+  AfterEdit(*part);
 }
 
-void SettingsDocument::Change(bool isPlayer1, std::size_t index, uint16_t source, uint16_t target) {
-  const std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
-  if (index >= slotOf.size() || slotOf[index] == NoSlot) return;
-  Part& part = PlayerPart(isPlayer1);
-  Entry& item = part.Slots[slotOf[index]].Item;
+void SettingsDocument::Change(Player player, std::size_t index, uint16_t source, uint16_t target) {
+  const std::vector<std::size_t>& slotOf = slotOf_[IndexOf(player)];
+  Part* part = TablePart(player);
+  if (part == nullptr || index >= slotOf.size() || slotOf[index] == NoSlot) return;
+  Entry& item = part->Slots[slotOf[index]].Item;
   item.KeptAsWritten = false;
   item.Source = source;
   item.Target = target;
-  Unblock(part);
-  modified_ = true;
-  Reread();
+  AfterEdit(*part);
 }
 
-void SettingsDocument::Remove(bool isPlayer1, std::size_t index) {
-  const std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
-  if (index >= slotOf.size() || slotOf[index] == NoSlot) return;
-  Part& part = PlayerPart(isPlayer1);
-  const auto slot = part.Slots.begin() + static_cast<std::ptrdiff_t>(slotOf[index]);
+void SettingsDocument::Remove(Player player, std::size_t index) {
+  const std::vector<std::size_t>& slotOf = slotOf_[IndexOf(player)];
+  Part* part = TablePart(player);
+  if (part == nullptr || index >= slotOf.size() || slotOf[index] == NoSlot) return;
+  const auto slot = part->Slots.begin() + static_cast<std::ptrdiff_t>(slotOf[index]);
   // The lines above an entry stay where they are: only the entry and the
   // comment of its key names go.
   std::vector<RawLine> above = std::move(slot->Above);
-  const auto next = part.Slots.erase(slot);
-  std::vector<RawLine>& below = next == part.Slots.end() ? part.Below : next->Above;
+  const auto next = part->Slots.erase(slot);
+  std::vector<RawLine>& below = next == part->Slots.end() ? part->Below : next->Above;
   below.insert(below.begin(), above.begin(), above.end());
-  Unblock(part);
-  modified_ = true;
-  Reread();
+  AfterEdit(*part);
 }
 
-void SettingsDocument::Move(bool isPlayer1, std::size_t index, int delta) {
-  const std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+void SettingsDocument::Move(Player player, std::size_t index, int delta) {
+  const std::vector<std::size_t>& slotOf = slotOf_[IndexOf(player)];
   const long long other = static_cast<long long>(index) + delta;
-  if (delta == 0 || index >= slotOf.size() || other < 0 || other >= static_cast<long long>(slotOf.size())) return;
+  Part* part = TablePart(player);
+  if (part == nullptr || delta == 0 || index >= slotOf.size() || other < 0 ||
+      other >= static_cast<long long>(slotOf.size()))
+    return;
   const std::size_t from = slotOf[index];
   const std::size_t to = slotOf[static_cast<std::size_t>(other)];
   if (from == NoSlot || to == NoSlot) return;
-  Part& part = PlayerPart(isPlayer1);
-  std::swap(part.Slots[from].Item, part.Slots[to].Item);
-  Unblock(part);
-  modified_ = true;
-  Reread();
+  std::swap(part->Slots[from].Item, part->Slots[to].Item);
+  AfterEdit(*part);
 }
 
 bool SettingsDocument::Modified() const { return modified_; }
 
-std::string SettingsDocument::ToBytes() const { return Render(nullptr, nullptr); }
+std::string SettingsDocument::ToBytes() const { return Render(nullptr); }
 
-SettingsDocument::Part& SettingsDocument::PlayerPart(bool isPlayer1) {
-  const PartKind kind = isPlayer1 ? PartKind::Player1 : PartKind::Player2;
-  return *std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.Kind == kind; });
+SettingsDocument::Part* SettingsDocument::TablePart(Player player) {
+  const auto part = std::find_if(parts_.begin(), parts_.end(),
+                                 [&](const Part& p) { return p.Kind == PartKind::Table && p.Owner == player; });
+  return part == parts_.end() ? nullptr : &*part;
 }
 
-const SettingsDocument::Part& SettingsDocument::PlayerPart(bool isPlayer1) const {
-  const PartKind kind = isPlayer1 ? PartKind::Player1 : PartKind::Player2;
-  return *std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return p.Kind == kind; });
+const SettingsDocument::Part* SettingsDocument::TablePart(Player player) const {
+  const auto part = std::find_if(parts_.begin(), parts_.end(),
+                                 [&](const Part& p) { return p.Kind == PartKind::Table && p.Owner == player; });
+  return part == parts_.end() ? nullptr : &*part;
+}
+
+SettingsDocument::Part& SettingsDocument::SettingsPart() {
+  const auto part =
+      std::find_if(parts_.begin(), parts_.end(), [](const Part& p) { return p.Kind == PartKind::Settings; });
+  return part != parts_.end() ? *part : NewPart(PartKind::Settings, Player::One);
+}
+
+// The sections in the order [settings], [player1] to [player8]: one that
+// the file lacks goes right after the last of those before it that the
+// file has, or else right before the first of those after it, or else at
+// the end.
+SettingsDocument::Part& SettingsDocument::NewPart(PartKind kind, Player owner) {
+  auto rank = [](PartKind k, Player p) -> int {
+    return k == PartKind::Settings ? 0 : k == PartKind::Table ? 1 + static_cast<int>(IndexOf(p)) : -1;
+  };
+  const int own = rank(kind, owner);
+  auto place = parts_.end();
+  int before = -1;
+  for (auto it = parts_.begin(); it != parts_.end(); ++it) {
+    const int r = rank(it->Kind, it->Owner);
+    if (r >= 0 && r < own && r > before) {
+      before = r;
+      place = it + 1;
+    }
+  }
+  if (before < 0) {
+    place = std::find_if(parts_.begin(), parts_.end(), [&](const Part& p) { return rank(p.Kind, p.Owner) > own; });
+  }
+  const Codec codec{utf16_, bigEndian_};
+  Part part;
+  part.Kind = kind;
+  part.Owner = owner;
+  const std::string name = kind == PartKind::Settings ? "settings" : PlayerSectionName(owner);
+  part.Lines.push_back({codec.Encode("[" + name + "]"), 0, ""});
+  return *parts_.insert(place, std::move(part));
+}
+
+void SettingsDocument::AfterEdit(Part& part) {
+  Unblock(part);
+  part.Edited = true;
+  modified_ = true;
+  Reread();
+}
+
+// How many play in the file that Render writes. Only a choice of the user
+// changes it: every other line of [settings] but askplayer2 is kept.
+std::size_t SettingsDocument::PlayersWritten() const {
+  if (!playersChoice_.Chosen) return players_.Count;
+  return playersChoice_.Count != 0 ? playersChoice_.Count : static_cast<std::size_t>(FewestPlayers);
 }
 
 // A first entry with nothing before its "=" makes the program read the whole
@@ -464,7 +511,7 @@ void SettingsDocument::Unblock(Part& part) {
   }
 }
 
-std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector<int>* player2Lines) const {
+std::string SettingsDocument::Render(SlotLines* slotLines) const {
   const Codec codec{utf16_, bigEndian_};
   const std::string lineEnd = codec.Encode("\r\n");
   std::string out = bom_;
@@ -486,27 +533,60 @@ std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector
     if (header.Number == 0 && !lastBlank) emitNew("");
     emitRaw(header);
   };
+  auto emitCommentOf = [&](const RawLine& line) {
+    if (const std::optional<std::string> comment = CommentAfterValue(codec, line.Bytes)) emitRaw({*comment, 0, ""});
+  };
   const std::string askLine = std::string("askplayer2=") + (askPlayer2_ ? "1" : "0");
+  const std::string playersLine = "players=" + std::to_string(playersChoice_.Count);
+  const bool writePlayers = playersChoice_.Chosen && playersChoice_.Count != 0;
+  const bool leavePlayersOut = playersChoice_.Chosen && playersChoice_.Count == 0;
+  const std::size_t playing = PlayersWritten();
 
   for (const Part& part : parts_) {
+    // A section that the file lacks is written once it has something to say.
+    const bool isNew = part.Kind != PartKind::Lines && part.Lines.front().Number == 0;
     switch (part.Kind) {
       case PartKind::Lines:
         for (const RawLine& line : part.Lines) emitRaw(line);
         break;
-      case PartKind::Settings:
+      case PartKind::Settings: {
+        const bool writeAsk = part.AskLine >= 0 || askChosen_;
+        if (isNew && !writeAsk && !writePlayers) break;
         emitHeader(part.Lines.front());
-        if (part.AskLine < 0) emitNew(askLine);
+        if (writePlayers && part.PlayersLine < 0) emitNew(playersLine);
+        if (writeAsk && part.AskLine < 0) emitNew(askLine);
         for (std::size_t i = 1; i < part.Lines.size(); ++i) {
+          const RawLine& line = part.Lines[i];
           if (static_cast<int>(i) == part.AskLine) {
+            emitCommentOf(line);
             emitNew(askLine);
-          } else {
-            emitRaw(part.Lines[i]);
+          } else if (playersChoice_.Chosen && static_cast<int>(i) == part.PlayersLine) {
+            emitCommentOf(line);
+            if (writePlayers) emitNew(playersLine);
+          } else if (!(leavePlayersOut && line.Name == "players")) {
+            // Without a count, no line of that name may be left for the
+            // lookup to find.
+            emitRaw(line);
           }
         }
         break;
-      case PartKind::Player1:
-      case PartKind::Player2: {
-        std::vector<int>* keyLines = part.Kind == PartKind::Player1 ? player1Lines : player2Lines;
+      }
+      case PartKind::Table: {
+        if (isNew && part.Slots.empty() && part.Below.empty()) break;
+        std::vector<int>* keyLines = slotLines != nullptr ? &(*slotLines)[IndexOf(part.Owner)] : nullptr;
+        emitHeader(part.Lines.front());
+        if (!part.Edited && IndexOf(part.Owner) >= playing) {
+          // The program never reads it while its player does not play: it
+          // stays exactly as it came until it is edited.
+          for (const EntrySlot& slot : part.Slots) {
+            for (const RawLine& line : slot.Above) emitRaw(line);
+            for (const RawLine& line : slot.Item.NameComment) emitRaw(line);
+            emitRaw(slot.Item.Kept);
+            if (keyLines != nullptr) keyLines->push_back(number);
+          }
+          for (const RawLine& line : part.Below) emitRaw(line);
+          break;
+        }
         std::set<std::string> taken;
         std::map<uint16_t, std::size_t> zerosFor;
         for (const RawLine& line : part.Below) taken.insert(line.Name);
@@ -514,7 +594,6 @@ std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector
           for (const RawLine& line : slot.Above) taken.insert(line.Name);
           if (slot.Item.KeptAsWritten) taken.insert(slot.Item.Kept.Name);
         }
-        emitHeader(part.Lines.front());
         for (const EntrySlot& slot : part.Slots) {
           for (const RawLine& line : slot.Above) emitRaw(line);
           const Entry& item = slot.Item;
@@ -538,22 +617,23 @@ std::string SettingsDocument::Render(std::vector<int>* player1Lines, std::vector
 }
 
 void SettingsDocument::Reread() {
-  std::vector<int> player1Lines, player2Lines;
-  const ParsedSettings reread(Render(&player1Lines, &player2Lines));
-  for (const bool isPlayer1 : {true, false}) {
-    const std::vector<int>& written = isPlayer1 ? player1Lines : player2Lines;
-    const Part& part = PlayerPart(isPlayer1);
-    std::vector<SettingsEntry>& entries = isPlayer1 ? entries1_ : entries2_;
-    std::vector<std::size_t>& slotOf = isPlayer1 ? slotOf1_ : slotOf2_;
+  SlotLines written;
+  const ParsedSettings reread(Render(&written));
+  players_ = reread.Players;
+  for (std::size_t index = 0; index < MaxPlayers; ++index) {
+    const Player player = PlayerAt(index);
+    const Part* part = TablePart(player);
     std::map<int, std::size_t> slotOnLine;
-    for (std::size_t slot = 0; slot < written.size(); ++slot) slotOnLine.emplace(written[slot], slot);
-    entries = reread.KeyEntries(isPlayer1 ? Player::One : Player::Two);
+    for (std::size_t slot = 0; slot < written[index].size(); ++slot) slotOnLine.emplace(written[index][slot], slot);
+    std::vector<SettingsEntry>& entries = entries_[index];
+    std::vector<std::size_t>& slotOf = slotOf_[index];
+    entries = reread.KeyEntries(player);
     slotOf.clear();
     for (SettingsEntry& entry : entries) {
       const auto at = slotOnLine.find(entry.Line);
-      const std::size_t slot = at == slotOnLine.end() ? NoSlot : at->second;
+      const std::size_t slot = part == nullptr || at == slotOnLine.end() ? NoSlot : at->second;
       slotOf.push_back(slot);
-      entry.Line = slot == NoSlot ? 0 : part.Slots[slot].Item.Kept.Number;
+      entry.Line = slot == NoSlot ? 0 : part->Slots[slot].Item.Kept.Number;
     }
   }
 }

@@ -1,35 +1,57 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "parsed_settings.h"
+#include "player.h"
 #include "settings_entries.h"
 
 
-// The settings file as an editor holds it: the askplayer2 switch and each
-// player's table as the program reads them, edited in place, written back in
-// the program's format without losing what the editor does not show.
+// The settings file as an editor holds it: how many play, the askplayer2
+// switch and every player's table as the program reads them, edited in
+// place, written back in the program's format without losing what the
+// editor does not show.
 class SettingsDocument {
  public:
   // A missing file is an empty text.
   static SettingsDocument FromBytes(const std::string& bytes);
 
+  // How many play, as the program reads the file: the count that "players"
+  // states, or 2 without one (and beside a refused one). The tables of the
+  // players beyond it are never read.
+  std::size_t Players() const;
+  // A "players" line with "=" counts: it decides, and askplayer2 is not
+  // read.
+  bool PlayersStated() const;
+  // Stated, and no number from 2 to 8: the program refuses it and ends.
+  bool PlayersRefused() const;
+  // Writes "players=N" for a count from 2 to 8, in place of the line that
+  // counts, or right after the header of [settings]. Without a count, every
+  // "players" line goes, and askplayer2 decides again. A choice that the
+  // file already says changes nothing; the tables of players beyond the
+  // count are kept as they are.
+  void SetPlayers(std::optional<std::size_t> count);
+
+  // As written: the program reads it only without "players".
   bool AskPlayer2() const;
   void SetAskPlayer2(bool askPlayer2);
 
   // Every entry of the player's section in slot order, as the program reads
-  // them; entries past the 32nd come last and never take effect.
-  const std::vector<SettingsEntry>& Entries(bool isPlayer1) const;
+  // them once the player plays; entries past the 32nd come last and never
+  // take effect.
+  const std::vector<SettingsEntry>& Entries(Player player) const;
 
-  void Add(bool isPlayer1, uint16_t source, uint16_t target);
-  void Change(bool isPlayer1, std::size_t index, uint16_t source, uint16_t target);
-  void Remove(bool isPlayer1, std::size_t index);
+  void Add(Player player, uint16_t source, uint16_t target);
+  void Change(Player player, std::size_t index, uint16_t source, uint16_t target);
+  void Remove(Player player, std::size_t index);
   // Moves an entry one slot up (delta -1) or down (+1); the first slot of a
   // typed key wins. Moving past either end does nothing.
-  void Move(bool isPlayer1, std::size_t index, int delta);
+  void Move(Player player, std::size_t index, int delta);
 
   // Whether anything was changed since the file was loaded.
   bool Modified() const;
@@ -59,30 +81,46 @@ class SettingsDocument {
     std::vector<RawLine> Above;
     Entry Item;
   };
-  enum class PartKind { Lines, Settings, Player1, Player2 };
-  // The file in its order: runs of lines kept as they came, and the three
-  // sections that the editor writes. A section part starts with its header.
+  enum class PartKind { Lines, Settings, Table };
+  // The file in its order: runs of lines kept as they came, section
+  // "settings" and the players' tables. A section part starts with its
+  // header; one that the file lacks is made when an edit needs it.
   struct Part {
     PartKind Kind = PartKind::Lines;
-    std::vector<RawLine> Lines;     // all lines of a Lines or Settings part
-    std::vector<EntrySlot> Slots;   // a player part: its entries
-    std::vector<RawLine> Below;     // a player part: the lines after its last entry
+    Player Owner = Player::One;     // a Table part: whose it is
+    std::vector<RawLine> Lines;     // all lines of a Lines or Settings part; a Table part's header
+    std::vector<EntrySlot> Slots;   // a Table part: its entries
+    std::vector<RawLine> Below;     // a Table part: the lines after its last entry
+    bool Edited = false;            // a Table part: written afresh even while its player does not play
     int AskLine = -1;               // a Settings part: the index of the askplayer2 line that counts
+    int PlayersLine = -1;           // a Settings part: the index of the players line that counts
+  };
+  // What the file will say about "players".
+  struct PlayersChoice {
+    bool Chosen = false;    // by the user; otherwise the file's own lines stay
+    std::size_t Count = 0;  // when chosen: the count to write, or 0 for no line
   };
 
   // The steps of FromBytes, in their order: the encoding and the text in
-  // it, the lines with the names of the keys they hold, the sections, those
-  // the file lacks, the askplayer2 line, and each player's entries.
+  // it, the lines with the names of the keys they hold, the sections, the
+  // settings lines that the editor writes, and each table's entries.
   std::string TakeEncoding(const std::string& bytes);
   std::vector<RawLine> SplitLines(const std::string& content, const IniFile& ini) const;
   void CutIntoSections(std::vector<RawLine> lines, const IniFile& ini);
-  void AddMissingSections();
-  void TakeAskPlayer2(const ParsedSettings& read);
-  void TakeEntries(bool isPlayer1, const ParsedSettings& settings);
+  void FindSettingLines(const IniFile& ini);
+  void TakeEntries(Part& part, const ParsedSettings& settings);
 
-  Part& PlayerPart(bool isPlayer1);
-  const Part& PlayerPart(bool isPlayer1) const;
-  std::string Render(std::vector<int>* player1Lines, std::vector<int>* player2Lines) const;
+  Part* TablePart(Player player);
+  const Part* TablePart(Player player) const;
+  Part& SettingsPart();
+  Part& NewPart(PartKind kind, Player owner);
+  // The end of every edit of a table.
+  void AfterEdit(Part& part);
+  std::size_t PlayersWritten() const;
+  // For each table, the line of the file written that each of its slots
+  // went to.
+  using SlotLines = std::array<std::vector<int>, MaxPlayers>;
+  std::string Render(SlotLines* slotLines) const;
   void Unblock(Part& part);
   void Reread();
 
@@ -92,8 +130,12 @@ class SettingsDocument {
   std::string trailing_;  // an odd byte at the end of a UTF-16 file
   std::vector<Part> parts_;
   bool askPlayer2_ = false;
+  bool askChosen_ = false;  // the user set askplayer2: it is written even where the file lacks it
+  PlayersChoice playersChoice_;
   bool modified_ = false;
-  std::vector<SettingsEntry> entries1_, entries2_;
-  // For each entry shown, the slot of its player part it comes from.
-  std::vector<std::size_t> slotOf1_, slotOf2_;
+  // The file as the program reads what ToBytes writes.
+  PlayersSetting players_;
+  std::array<std::vector<SettingsEntry>, MaxPlayers> entries_;
+  // For each entry, the slot of its table part it comes from.
+  std::array<std::vector<std::size_t>, MaxPlayers> slotOf_;
 };

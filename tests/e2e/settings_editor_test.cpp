@@ -19,6 +19,7 @@
 #include "key_typist.h"
 #include "keyforker_run.h"
 #include "main_window_view.h"
+#include "players_choices.h"
 #include "polling.h"
 #include "program_folder.h"
 #include "program_process.h"
@@ -41,6 +42,13 @@ std::string Joined(const std::vector<std::string>& lines) {
   std::string all;
   for (const std::string& line : lines) all += "\n  " + line;
   return all;
+}
+
+// `text` with its first `from` replaced by `to`.
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  const std::size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
 }
 
 class SettingsEditorTest : public ::testing::Test {
@@ -88,6 +96,31 @@ class SettingsEditorTest : public ::testing::Test {
 
   std::string Settings() const { return TakeFileSnapshot(folder_->FilePath(SettingsName)).Bytes; }
 
+  // Adds an entry to the table shown by pressing Add and typing its keys,
+  // or changes the entry selected by Change.
+  void CaptureEntry(int button, uint16_t typed, uint16_t sent) {
+    PressButton(window_, button);
+    ASSERT_TRUE(WaitForPrompt("press the key the player types")) << ControlText(window_, PromptLine);
+    TypeKey(typed);
+    ASSERT_TRUE(WaitForPrompt("now press the key to send")) << ControlText(window_, PromptLine);
+    TypeKey(sent);
+    ASSERT_TRUE(WaitForPrompt(button == AddButton ? "Added" : "Changed")) << ControlText(window_, PromptLine);
+  }
+
+  // Chooses how many play, and waits until the editor shows it all.
+  bool ChoosePlayersAndWait(std::size_t count) {
+    ChoosePlayers(window_, PlayersItemOf(count));
+    return WaitForPrompt("Players 1 to " + std::to_string(count) + " each");
+  }
+
+  // Saves, and closes the editor, which then asks nothing.
+  void SaveAndClose() {
+    PressButton(window_, SaveButton);
+    ASSERT_TRUE(WaitForPrompt("Saved")) << ControlText(window_, PromptLine);
+    PostMessageA(window_, WM_CLOSE, 0, 0);
+    ASSERT_EQ(editor_.WaitForExit(StepTimeoutMs), std::optional<DWORD>(0)) << "saved: closes without asking";
+  }
+
   std::unique_ptr<ProgramFolder> folder_;
   ProgramProcess editor_;  // declared after the folder: ended before it is removed
   HWND window_ = nullptr;
@@ -96,9 +129,13 @@ class SettingsEditorTest : public ::testing::Test {
 TEST_F(SettingsEditorTest, ShowsTheSampleAsTheProgramReadsIt) {
   ASSERT_NO_FATAL_FAILURE(StartEditor(SampleSettings()));
   EXPECT_EQ(WindowText(window_), "keyforker.ini - Keyforker settings");
+  EXPECT_EQ(ChosenItem(window_, PlayersCombo), UnstatedPlayersItem);
+  EXPECT_EQ(PlayerButtonsShown(window_), 2);
   EXPECT_TRUE(IsChecked(window_, AskPlayer2Check));
-  const std::vector<std::string> player1 = ListLines(window_, Player1List);
-  const std::vector<std::string> player2 = ListLines(window_, Player2List);
+  EXPECT_TRUE(IsEnabled(window_, AskPlayer2Check));
+  const std::vector<std::string> player1 = ListLines(window_, KeyList);
+  ASSERT_TRUE(ShowTableOf(window_, 2, StepTimeoutMs));
+  const std::vector<std::string> player2 = ListLines(window_, KeyList);
   ASSERT_EQ(player1.size(), 6u) << Joined(player1);
   ASSERT_EQ(player2.size(), 6u) << Joined(player2);
   EXPECT_EQ(player1[0], "1. W (87, 0x57) -> Keypad 8 (104, 0x68)");
@@ -112,8 +149,9 @@ TEST_F(SettingsEditorTest, OpensTheFileNamedOnItsCommandLineAndAMissingOneAsNew)
   ASSERT_TRUE(folder_->WriteFile("other.ini", "[player2]\r\n65=66\r\n"));
   ASSERT_NO_FATAL_FAILURE(StartEditor(std::nullopt, "other.ini"));
   EXPECT_EQ(WindowText(window_), "other.ini - Keyforker settings");
-  EXPECT_TRUE(ListLines(window_, Player1List).empty());
-  EXPECT_EQ(ListLines(window_, Player2List), std::vector<std::string>{"1. A (65, 0x41) -> B (66, 0x42)"});
+  EXPECT_TRUE(ListLines(window_, KeyList).empty());
+  ASSERT_TRUE(ShowTableOf(window_, 2, StepTimeoutMs));
+  EXPECT_EQ(ListLines(window_, KeyList), std::vector<std::string>{"1. A (65, 0x41) -> B (66, 0x42)"});
   EXPECT_FALSE(IsChecked(window_, AskPlayer2Check));
 
   PostMessageA(window_, WM_CLOSE, 0, 0);
@@ -124,7 +162,7 @@ TEST_F(SettingsEditorTest, OpensTheFileNamedOnItsCommandLineAndAMissingOneAsNew)
   ASSERT_TRUE(WaitUntil([&] { return (window = fresh.TopLevelWindow(EditorWindowClass)) && IsWindowVisible(window); },
                         StepTimeoutMs));
   EXPECT_NE(ControlText(window, FileLine).find("(new file)"), std::string::npos) << ControlText(window, FileLine);
-  EXPECT_TRUE(ListLines(window, Player1List).empty());
+  EXPECT_TRUE(ListLines(window, KeyList).empty());
   PostMessageA(window, WM_CLOSE, 0, 0);
   EXPECT_EQ(fresh.WaitForExit(StepTimeoutMs), std::optional<DWORD>(0));
   EXPECT_FALSE(TakeFileSnapshot(folder_->FilePath(SettingsName)).Exists) << "opening a missing file creates none";
@@ -154,13 +192,8 @@ TEST_F(SettingsEditorTest, AMappingAddedByTypingIsSentByTheProgram) {
   ASSERT_TRUE(CopyFileA(WindowsPathOf(BuiltProgramPath()).c_str(), folder_->FilePath(ProgramName).c_str(), TRUE));
   ASSERT_NO_FATAL_FAILURE(StartEditor(sample));
 
-  PressButton(window_, AddButton);
-  ASSERT_TRUE(WaitForPrompt("press the key the player types")) << ControlText(window_, PromptLine);
-  TypeKey(Typed);
-  ASSERT_TRUE(WaitForPrompt("now press the key to send")) << ControlText(window_, PromptLine);
-  TypeKey(Sent);
-  ASSERT_TRUE(WaitForPrompt("Added")) << ControlText(window_, PromptLine);
-  const std::vector<std::string> player1 = ListLines(window_, Player1List);
+  ASSERT_NO_FATAL_FAILURE(CaptureEntry(AddButton, Typed, Sent));
+  const std::vector<std::string> player1 = ListLines(window_, KeyList);
   ASSERT_EQ(player1.size(), 7u) << Joined(player1);
   EXPECT_EQ(player1.back(), "7. Q (81, 0x51) -> P (80, 0x50)");
   EXPECT_EQ(ControlText(window_, LastKeyLabel), "Last key pressed: P (80, 0x50)");
@@ -220,7 +253,7 @@ TEST_F(SettingsEditorTest, EscCancelsTheCaptureAndChangesNothing) {
   ASSERT_TRUE(WaitForPrompt("now press the key to send"));
   TypeKey(VK_ESCAPE);
   ASSERT_TRUE(WaitForPrompt("Cancelled"));
-  EXPECT_EQ(ListLines(window_, Player1List).size(), 6u);
+  EXPECT_EQ(ListLines(window_, KeyList).size(), 6u);
   EXPECT_EQ(WindowText(window_), "keyforker.ini - Keyforker settings");
   PostMessageA(window_, WM_CLOSE, 0, 0);
   EXPECT_EQ(editor_.WaitForExit(StepTimeoutMs), std::optional<DWORD>(0));
@@ -270,6 +303,93 @@ TEST_F(SettingsEditorTest, AReadOnlyFileIsLeftWholeAndLeavingAsksFirst) {
     }
   }
   EXPECT_TRUE(TakeFileSnapshot(folder_->FilePath(SettingsName)) == before);
+}
+
+// Four players chosen: a table for each of the four, askplayer2 no longer
+// to be ticked, and a key captured for player 4 goes into [player4].
+TEST_F(SettingsEditorTest, FourPlayersChosenShowFourTablesAndAKeyCapturedForPlayer4GoesIntoTheirs) {
+  ASSERT_NO_FATAL_FAILURE(StartEditor(SampleSettings()));
+  ASSERT_TRUE(ChoosePlayersAndWait(4)) << ControlText(window_, PromptLine);
+  EXPECT_EQ(PlayerButtonsShown(window_), 4);
+  EXPECT_FALSE(IsEnabled(window_, AskPlayer2Check)) << "askplayer2 is not read beside players";
+  EXPECT_EQ(WindowText(window_), "*keyforker.ini - Keyforker settings");
+  ASSERT_TRUE(ShowTableOf(window_, 4, StepTimeoutMs));
+  EXPECT_TRUE(ListLines(window_, KeyList).empty());
+  ASSERT_NO_FATAL_FAILURE(CaptureEntry(AddButton, 'Q', 'P'));
+  EXPECT_EQ(ListLines(window_, KeyList), std::vector<std::string>{"1. Q (81, 0x51) -> P (80, 0x50)"});
+  ASSERT_TRUE(ShowTableOf(window_, 1, StepTimeoutMs));
+  EXPECT_EQ(ListLines(window_, KeyList).size(), 6u) << "player 1's table is as it was";
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose());
+
+  const std::string saved = Settings();
+  EXPECT_NE(saved.find("[settings]\r\nplayers=4\r\n"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("[player4]\r\n; Q -> P\r\n0x51=0x50\r\n"), std::string::npos) << saved;
+  EXPECT_LT(saved.find("[player2]"), saved.find("[player4]")) << saved;
+}
+
+// A table of a player beyond the count: its finding shown, and kept as it
+// is when the file is saved.
+TEST_F(SettingsEditorTest, ATableOfAPlayerWhoDoesNotPlayIsFoundAndKept) {
+  const std::string shown = "[settings]\r\nplayers=4\r\n\r\n[player1]\r\n; W -> I\r\n0x57=0x49\r\n";
+  const std::string notRead = "\r\n[player5]\r\n; for later\r\n87=73\r\n65=74 ; not read\r\n";
+  ASSERT_NO_FATAL_FAILURE(StartEditor(shown + notRead));
+  EXPECT_EQ(ChosenItem(window_, PlayersCombo), PlayersItemOf(4));
+  EXPECT_EQ(PlayerButtonsShown(window_), 4);
+  const std::vector<std::string> findings = ListLines(window_, FindingsList);
+  EXPECT_TRUE(Contains(findings, "Line 8: [player5] is never read: players=4 on line 2, so player 5 does not play"))
+      << Joined(findings);
+
+  ASSERT_NO_FATAL_FAILURE(CaptureEntry(AddButton, 'Q', 'P'));
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose());
+  EXPECT_EQ(Settings(), shown + "; Q -> P\r\n0x51=0x50\r\n" + notRead);
+}
+
+// A file without "players" stays without one: an entry changed is all
+// that changes in it.
+TEST_F(SettingsEditorTest, AFileWithoutPlayersIsSavedAsItWasButTheEntryChanged) {
+  const std::string file =
+      "; two players\r\n[settings]\r\naskplayer2=1\r\n\r\n"
+      "[player1]\r\n; W -> Keypad 8: up\r\n0x57=0x68\r\n; A -> Keypad 4: left\r\n0x41=0x64\r\n\r\n"
+      "[player2]\r\n; W -> I: up\r\n0x57=0x49\r\n";
+  ASSERT_NO_FATAL_FAILURE(StartEditor(file));
+  EXPECT_EQ(ChosenItem(window_, PlayersCombo), UnstatedPlayersItem);
+  EXPECT_TRUE(IsEnabled(window_, AskPlayer2Check));
+  SelectEntry(window_, 1);
+  ASSERT_TRUE(WaitUntil([&] { return IsEnabled(window_, ChangeButton); }, StepTimeoutMs, 10));
+  ASSERT_NO_FATAL_FAILURE(CaptureEntry(ChangeButton, 'Q', 'P'));
+  EXPECT_EQ(ListLines(window_, KeyList)[1], "2. Q (81, 0x51) -> P (80, 0x50)");
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose());
+  EXPECT_EQ(Settings(), Replaced(file, "; A -> Keypad 4: left\r\n0x41=0x64", "; Q -> P: left\r\n0x51=0x50"));
+  EXPECT_EQ(TakeFileSnapshot(folder_->FilePath("keyforker.ini.bak")).Bytes, file);
+}
+
+// Fewer players: the higher tables are no longer offered, their findings
+// say why, and the file keeps them; more players again offer them as they
+// were.
+TEST_F(SettingsEditorTest, LoweringTheCountHidesTheHigherTablesAndKeepsThem) {
+  const std::string file =
+      "[settings]\r\nplayers=4\r\n\r\n[player1]\r\n; W -> I\r\n0x57=0x49\r\n\r\n"
+      "[player3]\r\n87=74\r\n\r\n[player4]\r\n; W -> K\r\n0x57=0x4B\r\n";
+  const std::vector<std::string> player4 = {"1. W (87, 0x57) -> K (75, 0x4B)"};
+  ASSERT_NO_FATAL_FAILURE(StartEditor(file));
+  ASSERT_TRUE(ShowTableOf(window_, 4, StepTimeoutMs));
+  EXPECT_EQ(ListLines(window_, KeyList), player4);
+
+  ASSERT_TRUE(ChoosePlayersAndWait(2)) << ControlText(window_, PromptLine);
+  EXPECT_EQ(PlayerButtonsShown(window_), 2);
+  EXPECT_EQ(ControlText(window_, TableLabel), "&Table of player 2: key typed -> key sent");
+  const std::vector<std::string> findings = ListLines(window_, FindingsList);
+  for (const char* expected : {"Line 8: [player3] is never read: players=2 on line 2, so player 3 does not play",
+                               "Line 11: [player4] is never read: players=2 on line 2, so player 4 does not play"}) {
+    EXPECT_TRUE(Contains(findings, expected)) << expected << " is not among" << Joined(findings);
+  }
+
+  ASSERT_TRUE(ChoosePlayersAndWait(4)) << ControlText(window_, PromptLine);
+  ASSERT_TRUE(ShowTableOf(window_, 4, StepTimeoutMs));
+  EXPECT_EQ(ListLines(window_, KeyList), player4);
+  ASSERT_TRUE(ChoosePlayersAndWait(2)) << ControlText(window_, PromptLine);
+  ASSERT_NO_FATAL_FAILURE(SaveAndClose());
+  EXPECT_EQ(Settings(), Replaced(file, "players=4", "players=2"));
 }
 
 }  // namespace

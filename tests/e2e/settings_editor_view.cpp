@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "editor_layout.h"
 #include "main_window_view.h"
+#include "polling.h"
 
 std::string BuiltEditorPath() {
   const char* other = std::getenv("KF_E2E_EDITOR");
@@ -46,4 +48,39 @@ void PressButton(HWND editor, int id) {
 
 void AnswerBox(HWND box, int button) {
   PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+}
+
+bool IsEnabled(HWND editor, int id) {
+  return IsWindowEnabled(GetDlgItem(editor, id)) != FALSE;
+}
+
+int ChosenItem(HWND editor, int id) {
+  return static_cast<int>(SendMessageA(GetDlgItem(editor, id), CB_GETCURSEL, 0, 0));
+}
+
+int PlayerButtonsShown(HWND editor) {
+  int shown = 0;
+  for (int id = PlayerButton1; id <= PlayerButton8; ++id) {
+    if (IsWindowVisible(GetDlgItem(editor, id))) ++shown;
+  }
+  return shown;
+}
+
+void ChoosePlayers(HWND editor, int item) {
+  HWND players = GetDlgItem(editor, PlayersCombo);
+  SendMessageA(players, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  PostMessageA(editor, WM_COMMAND, MAKEWPARAM(PlayersCombo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(players));
+}
+
+void SelectEntry(HWND editor, int index) {
+  HWND list = GetDlgItem(editor, KeyList);
+  SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+  PostMessageA(editor, WM_COMMAND, MAKEWPARAM(KeyList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+bool ShowTableOf(HWND editor, int number, unsigned timeoutMs) {
+  PressButton(editor, PlayerButton1 + number - 1);
+  const std::string label = "&Table of player " + std::to_string(number) + ":";
+  return WaitUntil([&] { return ControlText(editor, TableLabel).compare(0, label.size(), label) == 0; }, timeoutMs,
+                   10);
 }

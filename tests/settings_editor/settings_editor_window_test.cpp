@@ -15,6 +15,7 @@
 #include "injection_signature.h"
 #include "key_names.h"
 #include "message_pump.h"
+#include "players_choices.h"
 #include "queued_raw_input.h"
 
 namespace {
@@ -103,20 +104,32 @@ TEST_P(EditorWindowTest, EveryTextFitsItsControl) {
       texts[LastKeyLabel].push_back(std::wstring(line.begin(), line.end()));
     }
   }
-  texts[PromptLine].push_back(L"Player 2, entry 32: press the key the player types, on any keyboard (Esc cancels).");
+  texts[PromptLine].push_back(L"Player 8, entry 32: press the key the player types, on any keyboard (Esc cancels).");
   texts[PromptLine].push_back(
-      L"Player 2: Keypad Decimal (110, 0x6E) -> now press the key to send (Esc cancels).");
+      L"Player 8: Keypad Decimal (110, 0x6E) -> now press the key to send (Esc cancels).");
+  texts[PromptLine].push_back(
+      L"Players 1 to 8 each press RETURN on a keyboard of their own; askplayer2 is not read.");
+  texts[PromptLine].push_back(L"Two play; askplayer2 says whether player 2 is asked for a keyboard of their own.");
+  texts[TableLabel].push_back(L"&Table of player 8: key typed -> key sent");
 
   for (const auto& [id, lines] : texts) {
     HWND child = Child(id);
     RECT bounds{};
     ::GetClientRect(child, &bounds);
-    const int room = bounds.right - (ClassOf(child) == L"Button" && id == AskPlayer2Check ? boxRoom : 0);
+    const int room = bounds.right - (id == AskPlayer2Check ? boxRoom : 0);
     for (const std::wstring& text : lines) {
       const SIZE extent = TextExtent(child, text);
       EXPECT_LE(extent.cx, room) << id << ": " << std::string(text.begin(), text.end());
       EXPECT_LE(extent.cy, bounds.bottom) << id;
     }
+  }
+  // The items of the count of players, beside the drop-down's arrow.
+  HWND players = Child(PlayersCombo);
+  RECT box{};
+  ::GetClientRect(players, &box);
+  ASSERT_EQ(::SendMessageW(players, CB_GETCOUNT, 0, 0), PlayersItemCount);
+  for (int item = 0; item < PlayersItemCount; ++item) {
+    EXPECT_LE(TextExtent(players, PlayersItemText(item)).cx, box.right - ::GetSystemMetrics(SM_CXVSCROLL) - 6) << item;
   }
 }
 
@@ -145,21 +158,105 @@ TEST_P(EditorWindowTest, KeyboardUsersReachEveryControl) {
     if (ClassOf(child) == L"Static" && amp != std::wstring::npos) previousLabel = child;
     if (::GetWindowLongW(child, GWL_STYLE) & WS_TABSTOP) tabOrder.push_back(id);
   }
-  const std::vector<int> expected = {AskPlayer2Check, Player1List,    Player2List, AddButton,
-                                     ChangeButton,    RemoveButton,   MoveUpButton, MoveDownButton,
-                                     SendAsCombo,     FindingsList,   OpenButton,  SaveButton};
+  // Of the player buttons, only the one pressed is a tab stop: the arrow
+  // keys move within them.
+  const std::vector<int> expected = {PlayersCombo, AskPlayer2Check, PlayerButton1, KeyList,      AddButton,
+                                     ChangeButton, RemoveButton,    MoveUpButton,  MoveDownButton, SendAsCombo,
+                                     FindingsList, OpenButton,      SaveButton};
   EXPECT_EQ(tabOrder, expected);
   // Every button and the check box can be reached by its access key.
   for (int id : {AskPlayer2Check, AddButton, ChangeButton, RemoveButton, MoveUpButton, MoveDownButton, OpenButton,
-                 SaveButton}) {
+                 SaveButton, PlayerButton1, PlayerButton2, PlayerButton3, PlayerButton4, PlayerButton5, PlayerButton6,
+                 PlayerButton7, PlayerButton8}) {
     EXPECT_NE(TextOf(Child(id)).find(L'&'), std::wstring::npos) << id;
   }
+}
+
+// As in a dialog: a label's access key goes to the control after it, and a
+// player's presses that player's button.
+TEST_P(EditorWindowTest, AccessKeysMoveTheFocus) {
+  ::ShowWindow(editor_.Handle(), SW_SHOWNA);
+  const struct {
+    wchar_t Key;
+    int Focus;
+  } cases[] = {{L'p', PlayersCombo}, {L't', KeyList}, {L'f', FindingsList}, {L'2', PlayerButton2}};
+  for (const auto& c : cases) {
+    ::SetFocus(Child(SaveButton));
+    MSG message{Child(SaveButton), WM_SYSCHAR, c.Key, 0, 0, {0, 0}};
+    EXPECT_TRUE(editor_.PreTranslateMessage(message)) << static_cast<char>(c.Key);
+    EXPECT_EQ(::GetFocus(), Child(c.Focus)) << static_cast<char>(c.Key);
+  }
+  EXPECT_EQ(TextOf(Child(TableLabel)), L"&Table of player 2: key typed -> key sent");
 }
 
 INSTANTIATE_TEST_SUITE_P(PixelsPerInch, EditorWindowTest, ::testing::Values(96, 144),
                          [](const ::testing::TestParamInfo<int>& info) { return "Dpi" + std::to_string(info.param); });
 
 std::wstring Widen(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+
+// The count of players decides which tables the window offers: a button
+// for each player who plays, the pressed one a tab stop and its table
+// shown, and askplayer2 no longer to be ticked.
+TEST(EditorPlayersTest, TheCountChosenOffersEachTableUpToIt) {
+  QueuedRawInput rawInput;
+  {
+    SettingsEditorWindow editor(rawInput);
+    ASSERT_TRUE(editor.Create(::GetModuleHandleW(nullptr), DpiScale(96), TestClassName));
+    HWND window = editor.Handle();
+    auto child = [&](int id) { return ::GetDlgItem(window, id); };
+    auto choosePlayers = [&](int item) {
+      ::SendMessageW(child(PlayersCombo), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+      ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(PlayersCombo, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(child(PlayersCombo)));
+    };
+    auto press = [&](int id) {
+      ::SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(child(id)));
+    };
+    // Which buttons show, and which of them is pressed and a tab stop.
+    auto buttons = [&] {
+      std::wstring state;
+      for (int id = PlayerButton1; id <= PlayerButton8; ++id) {
+        if ((::GetWindowLongW(child(id), GWL_STYLE) & WS_VISIBLE) == 0) continue;
+        const bool pressed = ::SendMessageW(child(id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+        const bool tabStop = (::GetWindowLongW(child(id), GWL_STYLE) & WS_TABSTOP) != 0;
+        state += pressed && tabStop ? L'#' : pressed || tabStop ? L'?' : L'.';
+      }
+      return state;
+    };
+    EXPECT_EQ(::SendMessageW(child(PlayersCombo), CB_GETCURSEL, 0, 0), UnstatedPlayersItem);
+    EXPECT_EQ(buttons(), L"#.");
+    EXPECT_TRUE(::IsWindowEnabled(child(AskPlayer2Check)));
+
+    choosePlayers(PlayersItemOf(4));
+    EXPECT_EQ(buttons(), L"#...");
+    EXPECT_FALSE(::IsWindowEnabled(child(AskPlayer2Check)));
+    press(PlayerButton4);
+    EXPECT_EQ(buttons(), L"...#");
+    EXPECT_EQ(TextOf(child(TableLabel)), L"&Table of player 4: key typed -> key sent");
+
+    press(AddButton);
+    const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
+    rawInput.Queue = {{QueuedRawInput::Keyboard(keyboard, 'W', false), 32},
+                      {QueuedRawInput::Keyboard(keyboard, 'I', false), 32}};
+    for (std::size_t i = 0; i < 2; ++i) ::SendMessageW(window, WM_INPUT, RIM_INPUT, static_cast<LPARAM>(i));
+    EXPECT_EQ(::SendMessageW(child(KeyList), LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(TextOf(child(PromptLine)).substr(0, 6), L"Added:");
+
+    // Fewer players: the table shown is the last player's who still plays.
+    choosePlayers(PlayersItemOf(3));
+    EXPECT_EQ(buttons(), L"..#");
+    EXPECT_EQ(TextOf(child(TableLabel)), L"&Table of player 3: key typed -> key sent");
+    EXPECT_EQ(::SendMessageW(child(KeyList), LB_GETCOUNT, 0, 0), 0);
+    choosePlayers(UnstatedPlayersItem);
+    EXPECT_EQ(buttons(), L".#");
+    EXPECT_TRUE(::IsWindowEnabled(child(AskPlayer2Check)));
+    choosePlayers(PlayersItemOf(8));
+    press(PlayerButton4);
+    EXPECT_EQ(buttons(), L"...#....");
+    EXPECT_EQ(::SendMessageW(child(KeyList), LB_GETCOUNT, 0, 0), 1) << "the table of player 4 is kept while hidden";
+  }
+  DropPendingQuit();
+}
 
 // The editor reads raw input as the program does: a failed read and a key
 // that keyforker.exe injected count for nothing; the next two keys pressed
@@ -184,7 +281,7 @@ TEST(EditorRawInputTest, AddTakesTheKeysFromTheRecordsItReads) {
     const std::size_t records = rawInput.Queue.size();
     for (std::size_t i = 0; i < records; ++i) ::SendMessageW(window, WM_INPUT, RIM_INPUT, static_cast<LPARAM>(i));
 
-    EXPECT_EQ(::SendMessageW(::GetDlgItem(window, Player1List), LB_GETCOUNT, 0, 0), 1);
+    EXPECT_EQ(::SendMessageW(::GetDlgItem(window, KeyList), LB_GETCOUNT, 0, 0), 1);
     const std::wstring added = Widen("Added: " + DescribeKey('W') + " -> " + DescribeKey(VK_RCONTROL));
     EXPECT_EQ(TextOf(::GetDlgItem(window, PromptLine)).substr(0, added.size()), added);
     EXPECT_EQ(TextOf(::GetDlgItem(window, LastKeyLabel)), Widen(LastKeyLine(VK_CONTROL, VK_RCONTROL)));

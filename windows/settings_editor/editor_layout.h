@@ -2,16 +2,18 @@
 
 #include <cstddef>
 
+#include "player.h"
+
 // The editor window's controls as its layout places them at 96 pixels per
 // inch, in tab order: a label's access key moves the focus to the control
 // after it.
 
 enum EditorControlId : int {
+  PlayersLabel = 198,
+  PlayersCombo = 199,
   AskPlayer2Check = 200,
-  Player1Label = 201,
-  Player1List = 202,
-  Player2Label = 203,
-  Player2List = 204,
+  TableLabel = 201,
+  KeyList = 202,
   AddButton = 210,
   ChangeButton = 211,
   RemoveButton = 212,
@@ -26,9 +28,21 @@ enum EditorControlId : int {
   FileLine = 224,
   OpenButton = 225,
   SaveButton = 226,
+  // One button a player, "Player 1" to "Player 8", over the table: those of
+  // the players who play are shown, the one pressed chooses the table.
+  PlayerButton1 = 230,
+  PlayerButton2,
+  PlayerButton3,
+  PlayerButton4,
+  PlayerButton5,
+  PlayerButton6,
+  PlayerButton7,
+  PlayerButton8,
 };
 
-enum class ControlKind { CheckBox, Label, List, Button, DropDown };
+constexpr int PlayerButtonOf(Player player) { return PlayerButton1 + static_cast<int>(IndexOf(player)); }
+
+enum class ControlKind { CheckBox, Label, List, Button, DropDown, PlayerButton };
 
 struct EditorControl {
   EditorControlId Id;
@@ -43,5 +57,5 @@ constexpr int EditorClientHeight = 474;
 constexpr int EditorFontHeight = -11;
 constexpr wchar_t EditorFontFace[] = L"Tahoma";
 
-constexpr std::size_t EditorControlCount = 19;
+constexpr std::size_t EditorControlCount = 27;
 extern const EditorControl EditorControls[EditorControlCount];

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "editor_layout.h"
@@ -11,6 +12,7 @@
 #include "escaped_error.h"
 #include "file_to_open.h"
 #include "key_names.h"
+#include "players_choices.h"
 #include "raw_input_read.h"
 #include "raw_input_record.h"
 #include "send_as_choices.h"
@@ -39,9 +41,17 @@ ControlClass ClassOf(ControlKind kind, EditorControlId id) {
   switch (kind) {
     case ControlKind::CheckBox:
       return {L"BUTTON", BS_AUTOCHECKBOX | WS_TABSTOP, 0};
+    case ControlKind::PlayerButton:
+      // One group, in which the arrow keys move: only the button pressed
+      // takes the focus by Tab (ShowPlayers moves the tab stop with it).
+      return {L"BUTTON", static_cast<DWORD>(BS_AUTORADIOBUTTON | BS_PUSHLIKE | (id == PlayerButton1 ? WS_GROUP : 0)),
+              0};
     case ControlKind::Label:
-      // A label that names a file may be cut in its middle, never at its end.
-      return {L"STATIC", static_cast<DWORD>(SS_LEFT | (id == FileLine ? SS_PATHELLIPSIS : 0)), 0};
+      // A label that names a file may be cut in its middle, never at its
+      // end; the table's label ends the group of player buttons.
+      return {L"STATIC",
+              static_cast<DWORD>(SS_LEFT | (id == FileLine ? SS_PATHELLIPSIS : 0) | (id == TableLabel ? WS_GROUP : 0)),
+              0};
     case ControlKind::List:
       return {L"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
     case ControlKind::Button:
@@ -79,8 +89,12 @@ bool SettingsEditorWindow::Create(HINSTANCE instance, const DpiScale& scale, con
   // as for the program itself.
   RegisterRawKeyboard();
 
+  HWND players = Control(PlayersCombo);
+  for (int item = 0; item < PlayersItemCount; ++item) {
+    ::SendMessageW(players, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PlayersItemText(item).c_str()));
+  }
   ShowDocument();
-  lastFocus_ = Control(Player1List);
+  lastFocus_ = Control(KeyList);
   return true;
 }
 
@@ -110,6 +124,9 @@ LRESULT SettingsEditorWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM 
       break;  // the system cleans up after the record
     case WM_ACTIVATE:
       OnActivate(LOWORD(wParam) != WA_INACTIVE);
+      return 0;
+    case WM_NEXTDLGCTL:
+      OnNextControl(wParam, LOWORD(lParam) != 0);
       return 0;
     case WM_CLOSE:
       CancelCapture(nullptr);
@@ -142,6 +159,14 @@ void SettingsEditorWindow::OnActivate(bool active) {
   }
 }
 
+// The dialog manager moves the focus with this message, which only a
+// dialog's own window procedure answers: a label's access key sends it, to
+// go to the control after the label.
+void SettingsEditorWindow::OnNextControl(WPARAM control, bool isHandle) {
+  HWND next = isHandle ? reinterpret_cast<HWND>(control) : ::GetNextDlgTabItem(Handle(), ::GetFocus(), control != 0);
+  if (next && ::IsChild(Handle(), next)) ::SetFocus(next);
+}
+
 void SettingsEditorWindow::OnCommand(int id, int notification) {
   switch (id) {
     case IDOK:
@@ -150,18 +175,8 @@ void SettingsEditorWindow::OnCommand(int id, int notification) {
     case IDCANCEL:
       CancelCapture(L"Cancelled.");
       return;
-    case Player1List:
-    case Player2List:
-      if (notification == LBN_SETFOCUS) {
-        const bool isPlayer1 = id == Player1List;
-        if (isPlayer1 != activePlayer1_) {
-          CancelCapture(nullptr);
-          activePlayer1_ = isPlayer1;
-          // One list with a selection at a time: the buttons act on it.
-          ::SendMessageW(Control(isPlayer1 ? Player2List : Player1List), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
-        }
-        UpdateButtons();
-      } else if (notification == LBN_SELCHANGE) {
+    case KeyList:
+      if (notification == LBN_SELCHANGE) {
         UpdateButtons();
       } else if (notification == LBN_DBLCLK) {
         StartCapture(true);
@@ -169,6 +184,9 @@ void SettingsEditorWindow::OnCommand(int id, int notification) {
       return;
     case SendAsCombo:
       if (notification == CBN_SELCHANGE) SendAsChosen();
+      return;
+    case PlayersCombo:
+      if (notification == CBN_SELCHANGE) PlayersChosen();
       return;
     default:
       break;
@@ -203,6 +221,9 @@ void SettingsEditorWindow::OnCommand(int id, int notification) {
       Save();
       break;
     default:
+      if (id >= PlayerButton1 && id < PlayerButton1 + static_cast<int>(MaxPlayers)) {
+        ChoosePlayer(PlayerAt(static_cast<std::size_t>(id - PlayerButton1)));
+      }
       break;
   }
 }
@@ -211,7 +232,7 @@ void SettingsEditorWindow::OnEnter() {
   HWND focus = ::GetFocus();
   if (!focus || !::IsChild(Handle(), focus)) return;
   const int id = ::GetDlgCtrlID(focus);
-  if (id == Player1List || id == Player2List) {
+  if (id == KeyList) {
     StartCapture(true);
     return;
   }
@@ -233,8 +254,8 @@ void SettingsEditorWindow::OnRawInput(LPARAM lParam) {
   if (DecodeRawInputRecord(record, event) != RawInputDecision::Route) return;
   switch (capture_.OnRawKey(event, HasE0Prefix(record))) {
     case CaptureProgress::TypedKeyTaken:
-      SetPrompt(std::wstring(activePlayer1_ ? L"Player 1: " : L"Player 2: ") + Widen(DescribeKey(capture_.TypedKey())) +
-                L" -> now press the key to send (Esc cancels).");
+      SetPrompt(L"Player " + std::to_wstring(NumberOf(activePlayer_)) + L": " +
+                Widen(DescribeKey(capture_.TypedKey())) + L" -> now press the key to send (Esc cancels).");
       break;
     case CaptureProgress::Finished:
       FinishCapture();
@@ -263,7 +284,7 @@ void SettingsEditorWindow::StartCapture(bool change) {
   captureChanges_ = change;
   captureIndex_ = change ? static_cast<std::size_t>(selected) : 0;
   capture_.Begin();
-  std::wstring prompt = activePlayer1_ ? L"Player 1" : L"Player 2";
+  std::wstring prompt = L"Player " + std::to_wstring(NumberOf(activePlayer_));
   prompt += change ? L", entry " + std::to_wstring(captureIndex_ + 1) : L", new entry";
   prompt += L": press the key the player types, on any keyboard (Esc cancels).";
   SetPrompt(prompt);
@@ -280,17 +301,17 @@ void SettingsEditorWindow::FinishCapture() {
   const uint16_t sent = capture_.SentKey();
   std::size_t index = captureIndex_;
   if (captureChanges_) {
-    document_.Change(activePlayer1_, index, typed, sent);
+    document_.Change(activePlayer_, index, typed, sent);
   } else {
-    document_.Add(activePlayer1_, typed, sent);
-    index = document_.Entries(activePlayer1_).size() - 1;
+    document_.Add(activePlayer_, typed, sent);
+    index = document_.Entries(activePlayer_).size() - 1;
   }
   std::wstring done = captureChanges_ ? L"Changed: " : L"Added: ";
   done += Widen(DescribeKey(typed) + " -> " + DescribeKey(sent));
   if (!SendAsChoices(sent).empty()) done += L". \"Send as\" offers the other sides.";
   SetPrompt(done);
-  ShowPlayer(activePlayer1_);
-  SelectInList(activePlayer1_, index);
+  ShowTable();
+  SelectInList(index);
   ShowFindings();
   ShowTitle();
 }
@@ -298,10 +319,10 @@ void SettingsEditorWindow::FinishCapture() {
 void SettingsEditorWindow::RemoveSelected() {
   const int selected = SelectedIndex();
   if (selected < 0) return;
-  document_.Remove(activePlayer1_, static_cast<std::size_t>(selected));
-  ShowPlayer(activePlayer1_);
-  const std::size_t count = document_.Entries(activePlayer1_).size();
-  if (count > 0) SelectInList(activePlayer1_, std::min(static_cast<std::size_t>(selected), count - 1));
+  document_.Remove(activePlayer_, static_cast<std::size_t>(selected));
+  ShowTable();
+  const std::size_t count = document_.Entries(activePlayer_).size();
+  if (count > 0) SelectInList(std::min(static_cast<std::size_t>(selected), count - 1));
   SetPrompt(L"Removed.");
   ShowFindings();
   ShowTitle();
@@ -312,11 +333,11 @@ void SettingsEditorWindow::MoveSelected(int delta) {
   const int selected = SelectedIndex();
   if (selected < 0) return;
   const int target = selected + delta;
-  const int count = static_cast<int>(document_.Entries(activePlayer1_).size());
+  const int count = static_cast<int>(document_.Entries(activePlayer_).size());
   if (target < 0 || target >= count) return;
-  document_.Move(activePlayer1_, static_cast<std::size_t>(selected), delta);
-  ShowPlayer(activePlayer1_);
-  SelectInList(activePlayer1_, static_cast<std::size_t>(target));
+  document_.Move(activePlayer_, static_cast<std::size_t>(selected), delta);
+  ShowTable();
+  SelectInList(static_cast<std::size_t>(target));
   ShowFindings();
   ShowTitle();
 }
@@ -324,15 +345,15 @@ void SettingsEditorWindow::MoveSelected(int delta) {
 void SettingsEditorWindow::SendAsChosen() {
   const int selected = SelectedIndex();
   if (selected < 0) return;
-  const SettingsEntry entry = document_.Entries(activePlayer1_)[static_cast<std::size_t>(selected)];
+  const SettingsEntry entry = document_.Entries(activePlayer_)[static_cast<std::size_t>(selected)];
   const std::vector<uint16_t> choices = SendAsChoices(entry.Target);
   const LRESULT chosen = ::SendMessageW(Control(SendAsCombo), CB_GETCURSEL, 0, 0);
   if (chosen < 0 || static_cast<std::size_t>(chosen) >= choices.size()) return;
   const uint16_t target = choices[static_cast<std::size_t>(chosen)];
   if (target == entry.Target) return;
-  document_.Change(activePlayer1_, static_cast<std::size_t>(selected), entry.Source, target);
-  ShowPlayer(activePlayer1_);
-  SelectInList(activePlayer1_, static_cast<std::size_t>(selected));
+  document_.Change(activePlayer_, static_cast<std::size_t>(selected), entry.Source, target);
+  ShowTable();
+  SelectInList(static_cast<std::size_t>(selected));
   ShowFindings();
   ShowTitle();
 }
@@ -388,6 +409,7 @@ void SettingsEditorWindow::Open(const std::wstring& path) {
   }
   CancelCapture(nullptr);
   path_ = path;
+  activePlayer_ = Player::One;
   loadedBytes_ = bytes;
   document_ = SettingsDocument::FromBytes(loadedBytes_);
   ShowDocument();
@@ -397,10 +419,33 @@ void SettingsEditorWindow::Open(const std::wstring& path) {
   SetPrompt(L"");
 }
 
+void SettingsEditorWindow::PlayersChosen() {
+  const LRESULT item = ::SendMessageW(Control(PlayersCombo), CB_GETCURSEL, 0, 0);
+  if (item < 0) return;
+  CancelCapture(nullptr);
+  const std::optional<std::size_t> count = PlayersOfItem(static_cast<int>(item));
+  document_.SetPlayers(count);
+  ShowPlayers();
+  ShowTable();
+  ShowFindings();
+  ShowTitle();
+  UpdateButtons();
+  SetPrompt(count ? L"Players 1 to " + std::to_wstring(*count) +
+                        L" each press RETURN on a keyboard of their own; askplayer2 is not read."
+                  : std::wstring(L"Two play; askplayer2 says whether player 2 is asked for a keyboard of their own."));
+}
+
+void SettingsEditorWindow::ChoosePlayer(Player player) {
+  if (player == activePlayer_) return;
+  activePlayer_ = player;
+  ShowPlayers();
+  ShowTable();
+  UpdateButtons();
+}
+
 void SettingsEditorWindow::ShowDocument() {
-  ::SendMessageW(Control(AskPlayer2Check), BM_SETCHECK, document_.AskPlayer2() ? BST_CHECKED : BST_UNCHECKED, 0);
-  ShowPlayer(true);
-  ShowPlayer(false);
+  ShowPlayers();
+  ShowTable();
   ShowFindings();
   ShowTitle();
   UpdateButtons();
@@ -433,12 +478,39 @@ void FillList(HWND list, const std::vector<std::wstring>& lines) {
 
 }  // namespace
 
-void SettingsEditorWindow::ShowPlayer(bool isPlayer1) {
-  const std::vector<SettingsEntry>& entries = document_.Entries(isPlayer1);
+// The count of players and askplayer2 as the file says them, and a button
+// for each player who plays: a table of a player beyond the count is never
+// read, so it is not offered. The table shown is one of them.
+void SettingsEditorWindow::ShowPlayers() {
+  const std::size_t players = document_.Players();
+  const int item = !document_.PlayersStated()  ? UnstatedPlayersItem
+                   : document_.PlayersRefused() ? -1
+                                                : PlayersItemOf(players);
+  ::SendMessageW(Control(PlayersCombo), CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  ::SendMessageW(Control(AskPlayer2Check), BM_SETCHECK, document_.AskPlayer2() ? BST_CHECKED : BST_UNCHECKED, 0);
+  // With a count, askplayer2 is not read.
+  ::EnableWindow(Control(AskPlayer2Check), !document_.PlayersStated());
+  if (IndexOf(activePlayer_) >= players) activePlayer_ = PlayerAt(players - 1);
+  for (std::size_t index = 0; index < MaxPlayers; ++index) {
+    HWND button = Control(PlayerButtonOf(PlayerAt(index)));
+    const bool active = PlayerAt(index) == activePlayer_;
+    ::SendMessageW(button, BM_SETCHECK, active ? BST_CHECKED : BST_UNCHECKED, 0);
+    const LONG style = ::GetWindowLongW(button, GWL_STYLE);
+    ::SetWindowLongW(button, GWL_STYLE, active ? style | WS_TABSTOP : style & ~WS_TABSTOP);
+    ::ShowWindow(button, index < players ? SW_SHOWNA : SW_HIDE);
+  }
+}
+
+// The label names the player once the list holds their table.
+void SettingsEditorWindow::ShowTable() {
+  const std::vector<SettingsEntry>& entries = document_.Entries(activePlayer_);
   std::vector<std::wstring> lines;
   lines.reserve(entries.size());
   for (std::size_t i = 0; i < entries.size(); ++i) lines.push_back(Widen(EntryLine(entries[i], i)));
-  FillList(Control(isPlayer1 ? Player1List : Player2List), lines);
+  FillList(Control(KeyList), lines);
+  const std::wstring label =
+      L"&Table of player " + std::to_wstring(NumberOf(activePlayer_)) + L": key typed -> key sent";
+  ::SetWindowTextW(Control(TableLabel), label.c_str());
 }
 
 void SettingsEditorWindow::ShowFindings() {
@@ -462,18 +534,18 @@ void SettingsEditorWindow::ShowTitle() {
 }
 
 int SettingsEditorWindow::SelectedIndex() const {
-  const LRESULT selected = ::SendMessageW(Control(activePlayer1_ ? Player1List : Player2List), LB_GETCURSEL, 0, 0);
+  const LRESULT selected = ::SendMessageW(Control(KeyList), LB_GETCURSEL, 0, 0);
   return selected == LB_ERR ? -1 : static_cast<int>(selected);
 }
 
-void SettingsEditorWindow::SelectInList(bool isPlayer1, std::size_t index) {
-  ::SendMessageW(Control(isPlayer1 ? Player1List : Player2List), LB_SETCURSEL, index, 0);
+void SettingsEditorWindow::SelectInList(std::size_t index) {
+  ::SendMessageW(Control(KeyList), LB_SETCURSEL, index, 0);
   UpdateButtons();
 }
 
 void SettingsEditorWindow::UpdateButtons() {
   const int selected = SelectedIndex();
-  const int count = static_cast<int>(document_.Entries(activePlayer1_).size());
+  const int count = static_cast<int>(document_.Entries(activePlayer_).size());
   ::EnableWindow(Control(ChangeButton), selected >= 0);
   ::EnableWindow(Control(RemoveButton), selected >= 0);
   ::EnableWindow(Control(MoveUpButton), selected > 0);
@@ -484,7 +556,7 @@ void SettingsEditorWindow::UpdateButtons() {
   std::vector<uint16_t> choices;
   uint16_t target = 0;
   if (selected >= 0) {
-    const SettingsEntry& entry = document_.Entries(activePlayer1_)[static_cast<std::size_t>(selected)];
+    const SettingsEntry& entry = document_.Entries(activePlayer_)[static_cast<std::size_t>(selected)];
     if (!entry.Refused) {
       target = entry.Target;
       choices = SendAsChoices(target);

@@ -7,6 +7,7 @@
 
 #include "dpi_scale.h"
 #include "key_capture.h"
+#include "player.h"
 #include "raw_input_source.h"
 #include "settings_document.h"
 #include "window_base.h"
@@ -15,8 +16,9 @@ constexpr wchar_t EditorWindowClassName[] = L"KeyforkerSettingsEditor";
 constexpr wchar_t EditorCaption[] = L"Keyforker settings";
 constexpr DWORD EditorWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// The settings editor's one window: askplayer2, both players' tables, the
-// review of the file, editing by pressing keys, and saving. It is built
+// The settings editor's one window: how many play, askplayer2, the table of
+// each player who plays, the review of the file, editing by pressing keys,
+// and saving. It is built
 // like a dialog (tab order, access keys, Enter and Esc) on a plain window,
 // so that it takes raw keyboard input like the program itself.
 class SettingsEditorWindow final : public WindowBase {
@@ -44,6 +46,7 @@ class SettingsEditorWindow final : public WindowBase {
   void OnEnter();
   void OnRawInput(LPARAM lParam);
   void OnActivate(bool active);
+  void OnNextControl(WPARAM control, bool isHandle);
 
   void StartCapture(bool change);
   void CancelCapture(const wchar_t* why);
@@ -56,13 +59,17 @@ class SettingsEditorWindow final : public WindowBase {
   // Asks what to do with unsaved changes; true when the caller may go on.
   bool ConfirmDiscard(const wchar_t* before);
 
+  void PlayersChosen();
+  void ChoosePlayer(Player player);
+
   void ShowDocument();
-  void ShowPlayer(bool isPlayer1);
+  void ShowPlayers();
+  void ShowTable();
   void ShowFindings();
   void ShowTitle();
   void UpdateButtons();
-  void SelectInList(bool isPlayer1, std::size_t index);
-  // The selected entry of the active player's list, or -1.
+  void SelectInList(std::size_t index);
+  // The selected entry of the table shown, or -1.
   int SelectedIndex() const;
   void SetPrompt(const std::wstring& text);
   void ShowLastKey();
@@ -79,7 +86,8 @@ class SettingsEditorWindow final : public WindowBase {
   SettingsDocument document_ = SettingsDocument::FromBytes(std::string());
 
   KeyCapture capture_;
-  bool activePlayer1_ = true;
+  // Whose table is shown, and edited.
+  Player activePlayer_ = Player::One;
   bool captureChanges_ = false;
   std::size_t captureIndex_ = 0;
 };
