@@ -25,6 +25,9 @@ install(TARGETS keyforker RUNTIME DESTINATION bin COMPONENT deb)
 install(FILES ${kf_deb_build}/keyforker.1.gz DESTINATION share/man/man1 COMPONENT deb)
 install(FILES ${kf_deb_build}/keyforker.ini.5.gz DESTINATION share/man/man5 COMPONENT deb)
 install(FILES 60-keyforker.rules DESTINATION lib/udev/rules.d COMPONENT deb)
+# The menu entry and its icon, drawn by scripts/make_icon.py.
+install(FILES keyforker.desktop DESTINATION share/applications COMPONENT deb)
+install(DIRECTORY icons/hicolor DESTINATION share/icons COMPONENT deb)
 # The package's own README speaks of the installed program; the archive's
 # speaks of its folder and of copying the udev rule, which the package has
 # put in place already.
@@ -43,6 +46,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Keyforker developers <keyforker@example.org
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window is GTK 3's, loaded when the program starts: without it the
+# program serves in the terminal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgtk-3-0")
 # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the text below
 # it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Keyforker tells the keyboards of a computer apart, asks each of two
@@ -50,7 +56,8 @@ players to press RETURN on their own keyboard, and then sends, on top of
 every key a player types, the key that this player's table in a settings
 file names, so that a game gets distinct keys for player 1 and player 2.
 It reads the keyboards through evdev and sends through uinput; its udev
-rule lets the group input do both.")
+rule lets the group input do both. Where a display is, it shows its
+prompts in a window too, and its menu entry starts it with no terminal.")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://example.org/keyforker")
 set(CPACK_STRIP_FILES ON)
 

@@ -59,7 +59,7 @@ bool EventLoop::Watch(int fd, Source source) {
   return ::epoll_ctl(epoll_.Get(), EPOLL_CTL_ADD, fd, &event) == 0;
 }
 
-bool EventLoop::Prepare(int signals, std::string& problem) {
+bool EventLoop::Prepare(int signals, int ending, std::string& problem) {
   signals_ = signals;
   epoll_.Reset(::epoll_create1(EPOLL_CLOEXEC));
   startTimer_.Reset(::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC));
@@ -69,7 +69,8 @@ bool EventLoop::Prepare(int signals, std::string& problem) {
     endedWrite_.Reset(ended[1]);
   }
   if (!epoll_.Valid() || !startTimer_.Valid() || !endedRead_.Valid() || !Watch(signals_, Source::Signal) ||
-      !Watch(startTimer_.Get(), Source::StartTimer) || !Watch(endedRead_.Get(), Source::ReadingEnded)) {
+      !Watch(startTimer_.Get(), Source::StartTimer) || !Watch(endedRead_.Get(), Source::ReadingEnded) ||
+      (ending >= 0 && !Watch(ending, Source::Ending))) {
     problem = std::string("cannot set up its event loop: ") + std::strerror(errno);
     return false;
   }
@@ -178,6 +179,9 @@ void EventLoop::Run() {
       switch (static_cast<Source>(ready[i].data.u32)) {
         case Source::Signal:
           running = OnSignal();
+          break;
+        case Source::Ending:
+          running = false;
           break;
         case Source::StartTimer: {
           uint64_t expirations;

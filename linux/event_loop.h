@@ -30,16 +30,18 @@ class EventLoop {
             LineSink& errors, dev_t ownKeyboard);
 
   // Watches /dev/input and opens every keyboard in it. `signals` is a
-  // signalfd for the signals that end or stop the program. False, with the
-  // one line that says what is missing, when no keyboard can be read.
-  bool Prepare(int signals, std::string& problem);
+  // signalfd for the signals that end or stop the program; `ending`, when
+  // not -1, ends the run as they do once it is readable (the window was
+  // closed). False, with the one line that says what is missing, when no
+  // keyboard can be read.
+  bool Prepare(int signals, int ending, std::string& problem);
 
   // Shows the start, then runs until an ending signal; every key and pad
   // control it holds is let go before it returns.
   void Run();
 
  private:
-  enum class Source : uint32_t { Signal, StartTimer, Watch, ReadingEnded };
+  enum class Source : uint32_t { Signal, Ending, StartTimer, Watch, ReadingEnded };
 
   struct Reading {
     std::unique_ptr<InputKeyboard> Keyboard;

@@ -1,15 +1,18 @@
 // keyforker for Linux: the routing core of the Windows program over evdev
 // (every keyboard, read only) and uinput (one keyboard of its own).
+#include <poll.h>
 #include <signal.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ending_signals.h"
 #include "entry_effect.h"
 #include "event_loop.h"
 #include "keyboard_grab.h"
@@ -19,6 +22,8 @@
 #include "lock_holder.h"
 #include "process_owner.h"
 #include "program_options.h"
+#include "prompt_tee.h"
+#include "prompt_window.h"
 #include "router.h"
 #include "settings_check.h"
 #include "settings_lookup.h"
@@ -45,11 +50,38 @@ TerminalOutput Terminal(STDOUT_FILENO, STDERR_FILENO);
 LineSink& Out = Terminal.Out();
 LineSink& Err = Terminal.Err();
 
-void WriteError(const std::string& line) { Err.WriteLine(line); }
+// The window, when one is open. Started from a menu, no terminal is in
+// sight: what ends a start is then also kept for the window to show.
+PromptWindow* Window = nullptr;
+std::string StartLines;
+
+void Tell(LineSink& sink, const std::string& line) {
+  sink.WriteLine(line);
+  if (Window == nullptr) return;
+  if (!StartLines.empty()) StartLines += '\n';
+  StartLines += line;
+}
+
+void WriteError(const std::string& line) { Tell(Err, line); }
 
 int Fail(const std::string& problem) {
   WriteError("keyforker: " + problem);
   return EXIT_FAILURE;
+}
+
+// A start that ends before the keys are routed leaves its lines in the
+// window until the window is closed, or until the signals that end the
+// program ask for the end.
+int EndStart(int status) {
+  if (Window == nullptr || StartLines.empty()) return status;
+  Window->ShowProblem(StartLines);
+  const sigset_t ending = EndingSignals();
+  sigprocmask(SIG_BLOCK, &ending, nullptr);
+  const UniqueFd signals(::signalfd(-1, &ending, SFD_CLOEXEC));
+  pollfd waited[2] = {{Window->ClosedFd(), POLLIN, 0}, {signals.Get(), POLLIN, 0}};
+  while (::poll(waited, signals.Valid() ? 2 : 1, -1) < 0 && errno == EINTR) {
+  }
+  return status;
 }
 
 // Shows the review of a settings file; needs no device and no lock. With
@@ -80,32 +112,9 @@ std::string ProgramPath(const char* argv0) {
   return std::string(path, static_cast<std::size_t>(length));
 }
 
-}  // namespace
-
-int main(int argc, char* argv[]) {
-  const ProgramOptions options = ParseProgramOptions(argc, argv);
-  switch (options.What) {
-    case ProgramOptions::Action::ShowHelp: {
-      const std::string help = HelpText();
-      Out.WriteLine(std::string_view(help).substr(0, help.size() - 1));
-      return EXIT_SUCCESS;
-    }
-    case ProgramOptions::Action::ShowVersion:
-      Out.WriteLine("keyforker " KF_VERSION);
-      return EXIT_SUCCESS;
-    case ProgramOptions::Action::Refuse:
-      WriteError("keyforker: " + options.Problem);
-      WriteError("Try 'keyforker --help' for more information.");
-      return EXIT_FAILURE;
-    case ProgramOptions::Action::Check:
-      return CheckSettings(options.SettingsPath, options.Grab);
-    case ProgramOptions::Action::Run:
-      break;
-  }
-
-  // A closed output pipe is no reason to end.
-  signal(SIGPIPE, SIG_IGN);
-
+// Reads the settings, makes the program's devices and routes keys until
+// the end is asked for.
+int Run(const ProgramOptions& options, const char* argv0) {
   // The running copy is asked first: a second start reads no settings, so a
   // broken file does not hide that one runs. A start that may not run says
   // so once its settings are read, so that their faults are told first.
@@ -115,7 +124,7 @@ int main(int argc, char* argv[]) {
     const pid_t holder = lock.HolderPid();
     const std::optional<std::string> name = ProcessName(holder);
     if (name && *name != ProgramName) return Fail(ForeignHolderProblem(holder, *name));
-    Out.WriteLine(AlreadyRunsLine(holder, ProcessUser(holder)));
+    Tell(Out, AlreadyRunsLine(holder, ProcessUser(holder)));
     return EXIT_SUCCESS;
   }
 
@@ -124,7 +133,7 @@ int main(int argc, char* argv[]) {
   // cannot end. Nothing is made yet that would need letting go of.
   const SettingsEnvironment environment{std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
                                         std::getenv("XDG_CONFIG_DIRS")};
-  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv[0]), environment, IsThere);
+  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv0), environment, IsThere);
   const std::string& settingsPath = lookup.Path;
   SettingsTextFile settings;
   const SettingsTextFile::Outcome loaded = settings.Load(settingsPath);
@@ -153,9 +162,7 @@ int main(int argc, char* argv[]) {
   // for during the start is taken by the loop, which lets every key go; so
   // do the signals that stop it, which let go of everything first. Blocked
   // before any thread is made, so that every thread keeps them blocked.
-  sigset_t waited;
-  sigemptyset(&waited);
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGTTIN, SIGTTOU}) sigaddset(&waited, signal);
+  const sigset_t waited = EndingSignals();
   sigprocmask(SIG_BLOCK, &waited, nullptr);
 
   // From here on a terminal that takes no output holds up no key.
@@ -178,7 +185,10 @@ int main(int argc, char* argv[]) {
 
   const UniqueFd signals(::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC));
   if (!signals.Valid()) return Fail("cannot wait for signals");
-  TerminalPrompt prompt(Out);
+  TerminalPrompt terminalPrompt(Out);
+  std::optional<PromptTee> bothPrompts;
+  if (Window != nullptr) bothPrompts.emplace(terminalPrompt, Window->Labels());
+  PromptLabels& prompt = bothPrompts ? static_cast<PromptLabels&>(*bothPrompts) : terminalPrompt;
   UinputKeySink sink(keyboard);
   UinputPadSink padSink(padWriters);
   Router router(prompt, sink, &padSink);
@@ -187,7 +197,44 @@ int main(int argc, char* argv[]) {
   KeyboardGrab keyboardGrab(Out);
   EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, Out, Err, keyboard.Node());
   std::string problem;
-  if (!loop.Prepare(signals.Get(), problem)) return Fail(problem);
+  if (!loop.Prepare(signals.Get(), Window != nullptr ? Window->ClosedFd() : -1, problem)) return Fail(problem);
+  // From here on the window shows the prompts, and below them what the
+  // start had to say (that no settings file was found, say), since there
+  // may be no terminal to read it.
+  if (Window != nullptr && !StartLines.empty()) Window->ShowNotice(StartLines);
+  Window = nullptr;
   loop.Run();
   return EXIT_SUCCESS;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const ProgramOptions options = ParseProgramOptions(argc, argv);
+  switch (options.What) {
+    case ProgramOptions::Action::ShowHelp: {
+      const std::string help = HelpText();
+      Out.WriteLine(std::string_view(help).substr(0, help.size() - 1));
+      return EXIT_SUCCESS;
+    }
+    case ProgramOptions::Action::ShowVersion:
+      Out.WriteLine("keyforker " KF_VERSION);
+      return EXIT_SUCCESS;
+    case ProgramOptions::Action::Refuse:
+      WriteError("keyforker: " + options.Problem);
+      WriteError("Try 'keyforker --help' for more information.");
+      return EXIT_FAILURE;
+    case ProgramOptions::Action::Check:
+      return CheckSettings(options.SettingsPath, options.Grab);
+    case ProgramOptions::Action::Run:
+      break;
+  }
+
+  // A closed output pipe is no reason to end.
+  signal(SIGPIPE, SIG_IGN);
+
+  // Shown first, so that it can say why a start ends.
+  PromptWindow window;
+  if (!options.NoWindow && window.Open()) Window = &window;
+  return EndStart(Run(options, argv[0]));
 }

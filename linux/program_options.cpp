@@ -10,6 +10,7 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
       {"version", no_argument, nullptr, 'V'},
       {"check", required_argument, nullptr, 'c'},
       {"grab", no_argument, nullptr, 'g'},
+      {"no-window", no_argument, nullptr, 'w'},
       {nullptr, 0, nullptr, 0},
   };
   ProgramOptions options;
@@ -27,6 +28,8 @@ ProgramOptions ParseProgramOptions(int argc, char* const argv[]) {
       help = true;
     } else if (c == 'g') {
       options.Grab = true;
+    } else if (c == 'w') {
+      options.NoWindow = true;
     } else if (c == 'V') {
       version = true;
     } else if (c == 'c' && !check) {
@@ -102,17 +105,26 @@ settings file names.
                     be refused, else 0. Opens no device.
       --grab        keep each player's keys to that player (as grab=1); with
                     --check, check the file as it would run with this option
+      --no-window   show the prompts in the terminal alone, even where a
+                    display is
   -h, --help        show this help and end
   -V, --version     show the version and end
   --                end of options: the next argument is the settings file
 
-Start it, then the game. It prints "init"; a quarter of a second later it asks
+Start it, then the game. Where a display is (X11 or Wayland, and GTK 3),
+it shows its window, "Keyforker 11", as the Windows program does: the same
+prompts as the terminal, and why a start failed; closing the window ends
+it as Ctrl+C does. Without a display, or when GTK or the display refuses,
+the terminal alone serves.
+
+It prints "init"; a quarter of a second later it asks
 player 1 to press RETURN on their own keyboard (the keyboard counts when the
 key is let go). With askplayer2=1 it then asks player 2 the same, and with
 players=N each player up to N in turn. Nothing is sent before every player
 has a keyboard. From then on every key a player presses or releases also
-sends the key of that player's table; keyboards no player took send nothing. Keys are added, never held back (but see grab=1). Press
-Ctrl+C to end: every key it still holds down is let go.
+sends the key of that player's table; keyboards no player took send
+nothing. Keys are added, never held back (but see grab=1). Press Ctrl+C, or
+close the window, to end: every key it still holds down is let go.
 
 A player's keyboard that goes away (unplugged, asleep) is said so, and that
 player is asked again while the others play on: the same keyboard plugged
@@ -167,10 +179,11 @@ One copy runs on the computer at a time, whoever starts it: a second start
 says which process of which user runs and ends (the running copy holds a
 lock on /dev/uinput, which only those who may run it can open).
 
-Exit status: 0 when ended by Ctrl+C, SIGTERM or SIGHUP, and when a copy runs
-already; 1 for a settings file with a text that is no number or names no
-pad control, for a missing permission or device, for a lock on /dev/uinput
-held by another program, and for a wrong command line. With --check: 0 for a file the program takes, 1 for one with a
+Exit status: 0 when ended by Ctrl+C, SIGTERM, SIGHUP or by closing the
+window, and when a copy runs already; 1 for a settings file with a text
+that is no number or names no pad control, for a missing permission or
+device, for a lock on /dev/uinput held by another program, and for a wrong
+command line. With --check: 0 for a file the program takes, 1 for one with a
 refused text, a file that is missing or cannot be read.
 )";
 }

@@ -8,9 +8,10 @@ struct ProgramOptions {
   std::string SettingsPath;  // empty: look it up (settings_lookup.h); for Check: the file to check
   std::string Problem;       // for Refuse: what is wrong, one line
   bool Grab = false;         // --grab: claimed keyboards are taken for the program alone
+  bool NoWindow = false;     // --no-window: the terminal alone, even where a display is
 };
 
-// Reads `keyforker [--help] [--version] [--check FILE] [--grab] [--] [SETTINGS-FILE]`
+// Reads `keyforker [--help] [--version] [--check FILE] [--grab] [--no-window] [--] [SETTINGS-FILE]`
 // the GNU way:
 // long options may be shortened while they stay unambiguous, "--" ends the
 // options, and options and the file may come in any order.

@@ -23,6 +23,3 @@ class TerminalPrompt final : public PromptLabels {
   uint8_t shown_ = 0;
   Player asked_ = Player::Two;
 };
-
-// The text of a label, as the window shows it; empty for none.
-const char* PromptTextOf(PromptLabel label);

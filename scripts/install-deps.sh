@@ -8,7 +8,9 @@
 #   pictures  what test needs, and what takes pictures of the windows
 set -euo pipefail
 
-run_packages=(cmake make g++ pkg-config libevdev-dev)
+# GTK 3's headers: the program builds its window against them and finds the
+# library when it starts.
+run_packages=(cmake make g++ pkg-config libevdev-dev libgtk-3-dev)
 vm_packages=(qemu-system-x86 busybox-static cpio)
 # Packages come without what they merely recommend (a desktop's worth for
 # Wine and qemu). What Wine's X11 driver and its pads use, its fonts, and the
@@ -17,11 +19,16 @@ windows_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 mingw-w64-i686-dev 
                   xfonts-base fonts-wine libsdl2-2.0-0:i386 libxcomposite1:i386 libxcursor1:i386
                   libxfixes3:i386 libxi6:i386 libxinerama1:i386 libxrandr2:i386 libxrender1:i386
                   libxxf86vm1:i386)
-unit_packages=(googletest libgtest-dev)
+unit_packages=(googletest libgtest-dev desktop-file-utils python3)
 # The native unit tests make the Debian package too, hold it to lintian and
-# render its manual pages with man (and groff, which man runs).
-test_packages=(lintian man-db groff-base dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev)
-picture_packages=(xdotool x11-apps imagemagick)
+# render its manual pages with man (and groff, which man runs). The window's
+# suite reads the window as a screen reader does, through the accessibility
+# bus of a session bus that it starts; Arial's widths come from Liberation
+# Sans.
+test_packages=(lintian man-db groff-base dpkg-dev libbenchmark-dev clang libclang-rt-14-dev libsdl2-dev
+               libatspi2.0-dev at-spi2-core dbus-daemon fonts-liberation)
+# openbox draws the title bar around the Linux window's picture.
+picture_packages=(xdotool x11-apps x11-utils imagemagick openbox)
 
 wanted=("${run_packages[@]}")
 case "${1:-test}" in

@@ -1,18 +1,26 @@
 #!/usr/bin/env python3
-"""Draws the program icon and writes it as a Windows .ico file.
+"""Draws the program icon and writes it as a Windows .ico file, or as the
+PNG files of a Linux desktop's icon theme.
 
 One image, 32 by 32 pixels in the 16 colours of the standard VGA palette,
 with a transparency mask: a key at the top whose stem forks into two keys,
 red for player 1 and blue for player 2.
 
     python3 scripts/make_icon.py [windows/keyforker.ico] [--preview]
+    python3 scripts/make_icon.py --hicolor [dist/icons]
 
-The output is byte-for-byte the same on every run, so the committed icon can
-be checked against this script.
+--hicolor writes <folder>/hicolor/<N>x<N>/apps/keyforker.png for each size
+in PNG_SIZES: the same pixels, each drawn as a square of whole pixels, so
+that the drawing stays sharp.
+
+The output is byte-for-byte the same on every run, so the committed icons
+can be checked against this script.
 """
 
+import os
 import struct
 import sys
+import zlib
 
 SIZE = 32
 
@@ -121,6 +129,36 @@ def ico_bytes(img):
     return directory + entry + image
 
 
+PNG_SIZES = [32, 64, 128, 256]
+
+
+def png_bytes(img, size):
+    scale = size // SIZE
+    rows = b""
+    for row in img:
+        line = bytearray([0])  # no filter
+        for colour in row:
+            pixel = bytes([0, 0, 0, 0]) if colour is None else bytes(PALETTE[colour]) + b"\xff"
+            line += pixel * scale
+        rows += bytes(line) * scale
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)  # 8-bit RGBA
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9)) +
+            chunk(b"IEND", b""))
+
+
+def write_hicolor(folder, img):
+    for size in PNG_SIZES:
+        apps = os.path.join(folder, "hicolor", "%dx%d" % (size, size), "apps")
+        os.makedirs(apps, exist_ok=True)
+        with open(os.path.join(apps, "keyforker.png"), "wb") as f:
+            f.write(png_bytes(img, size))
+
+
 def preview(img):
     for row in img:
         print("".join("." if c is None else "0123456789ABCDEF"[c] for c in row))
@@ -134,6 +172,9 @@ def main(argv):
     img = draw()
     if "--preview" in argv:
         preview(img)
+    if "--hicolor" in argv:
+        write_hicolor(args[0] if args else "dist/icons", img)
+        return
     with open(out, "wb") as f:
         f.write(ico_bytes(img))
 

@@ -5,13 +5,47 @@
 # phases by pressing RETURN, and captured in each. Then the settings editor
 # beside it: on the sample, while adding an entry by pressing keys, on a
 # file for four players with player 3's table shown, and on a file with
-# mistakes.
+# mistakes. Last, the Linux program's window asking player 1, on a virtual
+# display with a window manager for its title bar, in a virtual machine
+# (for /dev/uinput) on this machine's files.
 # Usage: scripts/screenshots.sh [build-dir]   (default: build/win32)
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(realpath -m "${1:-$root/build/win32}")"
 docs="$root/docs"
+
+# The Linux window's picture, where /dev/uinput is: the program of the
+# build tree <linux-build> on the sample settings.
+if [[ "${1:-}" == --linux-window ]]; then
+  program="$2/linux/keyforker"
+  work="$(mktemp -d)"
+  display=:6
+  Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  trap 'kill $(jobs -p) 2>/dev/null; wait 2>/dev/null; rm -rf "$work"' EXIT
+  export DISPLAY="$display"
+  for _ in $(seq 1 300); do [[ -S /tmp/.X11-unix/X${display#:} ]] && break; sleep 0.1; done
+  openbox >/dev/null 2>&1 &
+  sleep 1
+  # The icon from the source tree's theme, as an installed one would be.
+  XDG_DATA_DIRS="$root/dist:/usr/share" "$program" "$root/dist/keyforker.ini" >/dev/null 2>&1 &
+  window=""
+  for _ in $(seq 1 1000); do
+    window="$(xdotool search --onlyvisible --name '^Keyforker 11$' 2>/dev/null | head -1 || true)"
+    [[ -n "$window" ]] && break
+    sleep 0.02
+  done
+  [[ -n "$window" ]] || { echo "the Linux program's window did not appear" >&2; exit 1; }
+  # Past "init", with the title bar the window manager drew around it.
+  sleep 2
+  frame="$(xwininfo -id "$window" -tree | sed -nE 's/^ *Parent window id: (0x[0-9a-f]+).*/\1/p')"
+  xwd -silent -id "$frame" >"$work/linux.xwd"
+  convert "xwd:$work/linux.xwd" -strip -define png:exclude-chunks=date,time "$docs/window-linux.png"
+  echo "docs/window-linux.png"
+  exit 0
+fi
+
+build="$(realpath -m "${1:-$root/build/win32}")"
 
 "$root/scripts/install-deps.sh" pictures
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
@@ -232,3 +266,13 @@ for name in editor-sample editor-add editor-added editor-players editor-findings
   convert "xwd:$work/$name.xwd" -strip -define png:exclude-chunks=date,time "$docs/$name.png"
   echo "docs/$name.png"
 done
+
+# The Linux window, from the tree of the Linux program alone.
+linux_build="$root/build/linux"
+cmake -S "$root" --preset program -B "$linux_build" >/dev/null
+cmake --build "$linux_build" -j "$(nproc)" --target keyforker >/dev/null
+if [[ -e /dev/uinput ]]; then
+  "$root/scripts/screenshots.sh" --linux-window "$linux_build"
+else
+  "$root/scripts/in-vm.sh" 600 "$root/scripts/screenshots.sh" --linux-window "$linux_build"
+fi

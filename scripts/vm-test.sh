@@ -2,9 +2,11 @@
 # Runs the Linux end-to-end suite in a throwaway virtual machine with
 # Debian's own kernel: builds the program and the suite, packs them with the
 # release archive into an initramfs, boots it once and reads the results from
-# the serial console. Ends with one line: "N passed, M failed".
+# the serial console; then the window's suite (scripts/window-test.sh). Ends
+# with one line for both: "N passed, M failed".
 # Usage: vm-test.sh [build-dir]   (default build/release)
-# KF_VM_FILTER, when set, is a GoogleTest filter: only those cases run.
+# KF_VM_FILTER, when set, is a GoogleTest filter: only those cases run, in
+# both suites.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -57,4 +59,10 @@ status=$?
 [[ $status -eq 124 ]] && echo "the test machine did not power off in time" >&2
 sed '/^kf-vm: report begins$/,/^kf-vm: report ends$/d' "$log" |
   grep -E '^\[ *(RUN|OK|FAILED|PASSED|SKIPPED|==========) *\]|Failure|Expected|Which is|actual|^ +|kf-vm:'
-vm_suite_outcome "$log" vm_tests "$build/test-results" | count_test_reports "$build/test-results"
+
+# The window, on a virtual display in a second machine that runs on this
+# machine's own files, where the desktop's libraries are.
+echo "the window's suite (in a virtual machine on this machine's files)"
+if "$root/scripts/window-test.sh" "$build"; then window_outcome=Passed; else window_outcome=Failed; fi
+{ vm_suite_outcome "$log" vm_tests "$build/test-results"; echo "window_vm_tests $window_outcome"; } |
+  count_test_reports "$build/test-results"

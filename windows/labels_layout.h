@@ -5,7 +5,12 @@
 
 #include "prompt_labels.h"
 
-// The main window's labels as its form lays them out, at 96 pixels per inch.
+// The main window's client area and its labels as its form lays them out,
+// at 96 pixels per inch. Plain C++: the Linux program's window takes the
+// same layout.
+constexpr int MainClientWidth = 405;
+constexpr int MainClientHeight = 69;
+
 struct LabelLayout {
   PromptLabel Label;
   int ControlId;  // how the label is found from outside the process

@@ -22,7 +22,9 @@ for path in ./usr/bin/keyforker ./usr/share/man/man1/keyforker.1.gz ./usr/share/
             ./usr/lib/udev/rules.d/60-keyforker.rules \
             ./usr/share/doc/keyforker/copyright ./usr/share/doc/keyforker/changelog.Debian.gz \
             ./usr/share/doc/keyforker/README \
-            ./usr/share/doc/keyforker/keyforker.ini ./usr/share/doc/keyforker/key-codes.md; do
+            ./usr/share/doc/keyforker/keyforker.ini ./usr/share/doc/keyforker/key-codes.md \
+            ./usr/share/applications/keyforker.desktop ./usr/share/icons/hicolor/32x32/apps/keyforker.png \
+            ./usr/share/icons/hicolor/256x256/apps/keyforker.png; do
   grep -qxF "$path" "$out/contents" || fail "no $path in the package: $(tr '\n' ' ' <"$out/contents")"
 done
 grep -q '^\./keyforker' "$out/contents" && fail "the archive's files leaked into the package"

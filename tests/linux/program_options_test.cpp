@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -75,6 +76,22 @@ TEST(DefaultSettingsPath, ReplacesTheExtensionOfTheFileNameOnly) {
       {"keyforker", "keyforker.ini"},
   };
   for (const auto& c : cases) EXPECT_EQ(DefaultSettingsPath(c.Program), c.Settings) << c.Program;
+}
+
+TEST(NoWindowOption, KeepsTheProgramToTheTerminal) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"--no-window"}, true}, {{"my.ini", "--no-w"}, true}, {{"--grab", "--no-window", "my.ini"}, true},
+      {{"my.ini"}, false}};
+  for (const auto& [arguments, noWindow] : cases) {
+    std::vector<std::string> storage = {"keyforker"};
+    storage.insert(storage.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : storage) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const ProgramOptions options = ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
+    EXPECT_EQ(options.What, ProgramOptions::Action::Run) << arguments.front();
+    EXPECT_EQ(options.NoWindow, noWindow) << arguments.front();
+  }
 }
 
 }  // namespace

@@ -87,8 +87,12 @@ void KeyforkerVmTest::StartAndClaim(const std::vector<std::string>& args,
 
 std::vector<KeyEvent> KeyforkerVmTest::Finish(int signal) {
   run_->Signal(signal);
+  return AwaitEnd("after signal " + std::to_string(signal));
+}
+
+std::vector<KeyEvent> KeyforkerVmTest::AwaitEnd(const std::string& how) {
   const std::optional<int> code = run_->WaitForExit(5s);
-  EXPECT_EQ(code, std::optional<int>(0)) << "exit code after signal " << signal;
+  EXPECT_EQ(code, std::optional<int>(0)) << "exit code " << how;
   std::vector<KeyEvent> rest = output_.Drain(1s);
   EXPECT_TRUE(output_.Gone()) << "the virtual keyboard is still there after the end";
   // Releases that the kernel made when the device went away would come in

@@ -102,6 +102,8 @@ class KeyforkerVmTest : public ::testing::Test {
   // the run in a report of its own, and returns what the virtual keyboard
   // sent from then until it went away.
   std::vector<KeyEvent> Finish(int signal);
+  // The same checks for an end asked for otherwise (`how`, for messages).
+  std::vector<KeyEvent> AwaitEnd(const std::string& how);
 
   std::unique_ptr<ProgramRun> run_;
   KeyRecorder output_;

@@ -1,0 +1,115 @@
+// The prompt as it is handed to the window's thread: the router changes it
+// from the threads that route keys, the window reads the newest labels when
+// woken, and a change never waits for the window.
+#include "label_handover.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "linux_recorders.h"
+#include "prompt_tee.h"
+#include "prompt_texts.h"
+#include "router.h"
+#include "routing_recorders.h"
+#include "terminal_prompt.h"
+#include "unique_fd.h"
+
+namespace {
+
+// Every wake-up written since the last call.
+uint64_t WakeUps(int eventFd) {
+  uint64_t count = 0;
+  if (::read(eventFd, &count, sizeof count) != sizeof count) return 0;
+  return count;
+}
+
+// The texts the window shows, in label order.
+std::vector<std::string> Texts(const LabelHandover::Labels& labels) {
+  std::vector<std::string> texts;
+  for (const PromptLabel label : {PromptLabel::text0, PromptLabel::text1a, PromptLabel::text1b, PromptLabel::text2a,
+                                  PromptLabel::text2b, PromptLabel::text3}) {
+    if (!labels.IsShown(label)) continue;
+    texts.push_back(label == PromptLabel::text2b ? AskedPlayerText(labels.Asked) : PromptTextOf(label));
+  }
+  return texts;
+}
+
+KeyEvent ReturnReleased(uint32_t keyboard) {
+  return KeyEvent{keyboard, VK_RETURN_CODE, false, true, KeySide::Left, 28};
+}
+
+TEST(LabelHandover, WakesTheWindowOnceForEachChangeAndNeverForNone) {
+  const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
+  LabelHandover prompt(wake.Get());
+  EXPECT_EQ(Texts(prompt.Now()), std::vector<std::string>{"init"}) << "\"init\" shows from the start";
+
+  prompt.ShowLabel(PromptLabel::text0);
+  prompt.HideLabel(PromptLabel::text3);
+  prompt.AskFor(Player::Two);
+  EXPECT_EQ(WakeUps(wake.Get()), 0u) << "woken with nothing changed";
+
+  prompt.HideLabel(PromptLabel::text0);
+  prompt.ShowLabel(PromptLabel::text2a);
+  prompt.ShowLabel(PromptLabel::text2b);
+  prompt.AskFor(Player::Eight);
+  EXPECT_EQ(WakeUps(wake.Get()), 4u);
+  EXPECT_EQ(Texts(prompt.Now()), (std::vector<std::string>{"Please press [RETURN] (the big one)",
+                                                           "on the Keyboard that belongs to Player 8"}));
+}
+
+TEST(LabelHandover, AChangeGoesThroughWhenTheWindowTakesNoWakeUp) {
+  // A pipe that is full stands for a window's thread that reads nothing:
+  // the write fails at once, and the newest labels are there when the
+  // window reads at last.
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+  const UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
+  const char filler[4096] = {};
+  while (::write(writeEnd.Get(), filler, sizeof filler) > 0) {
+  }
+  LabelHandover prompt(writeEnd.Get());
+  prompt.HideLabel(PromptLabel::text0);
+  prompt.ShowLabel(PromptLabel::text3);
+  EXPECT_EQ(Texts(prompt.Now()), std::vector<std::string>{"Close this program when you are done."});
+}
+
+TEST(LabelHandover, ShowsWhatTheTerminalSaysAtEachStepOfTheClaims) {
+  const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
+  LabelHandover window(wake.Get());
+  RecordingLines lines;
+  TerminalPrompt terminal(lines);
+  PromptTee both(terminal, window);
+  RecordingSink sink;
+  Router router(both, sink);
+  RoutingSettings settings;
+  settings.AskPlayer2 = true;
+  settings.Players = 3;
+  router.Use(settings);
+
+  router.ShowStart();
+  EXPECT_EQ(Texts(window.Now()), std::vector<std::string>{"init"});
+  EXPECT_EQ(lines.Lines, std::vector<std::string>{"init"});
+  router.Arm();
+  const std::vector<std::vector<std::string>> steps = {
+      {"Please press [RETURN] (the big one)", "on the Keyboard that belongs to Player 1"},
+      {"Please press [RETURN] (the big one)", "on the Keyboard that belongs to Player 2"},
+      {"Please press [RETURN] (the big one)", "on the Keyboard that belongs to Player 3"},
+      {"Close this program when you are done."},
+  };
+  for (std::size_t step = 0; step < steps.size(); ++step) {
+    if (step > 0) router.Route(ReturnReleased(static_cast<uint32_t>(step)));
+    EXPECT_EQ(Texts(window.Now()), steps[step]) << "step " << step;
+    ASSERT_GE(lines.Lines.size(), steps[step].size());
+    EXPECT_EQ(std::vector<std::string>(lines.Lines.end() - static_cast<std::ptrdiff_t>(steps[step].size()),
+                                       lines.Lines.end()),
+              steps[step])
+        << "the terminal's last lines at step " << step;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,193 @@
+// The window on an X display (Xvfb): its caption, place and size, the
+// texts it shows at each step read back as a screen reader reads them, keys
+// that go on while it is moved and covered, and its close, which ends the
+// program as Ctrl+C does. Run by scripts/window-test.sh, with a display
+// and a desktop session's buses.
+#include <csignal>
+#include <cstdlib>
+#include <thread>
+
+#include "accessible_window.h"
+#include "keyforker_vm_fixture.h"
+#include "x_window.h"
+
+namespace {
+
+using Label = AccessibleWindow::Label;
+using Labels = std::vector<Label>;
+
+const std::string kCaption = "Keyforker 11";
+
+// As the Windows program's form lays them out.
+const Labels kInitShown = {{prompt::kInit, 4, 4, 397, 25}};
+const Labels kPlayer1Prompt = {{prompt::kPress, 4, 4, 397, 25}, {prompt::kPlayer1, 8, 40, 397, 25}};
+const Labels kPlayer2Prompt = {{prompt::kPress, 4, 4, 397, 25}, {prompt::kPlayer2, 4, 40, 397, 25}};
+const Labels kClosingLine = {{prompt::kDone, 4, 40, 397, 25}};
+
+class WindowVmTest : public KeyforkerVmTest {
+ protected:
+  void SetUp() override { ASSERT_TRUE(x_.Connected()) << "no X display at DISPLAY"; }
+
+  // Starts the program and waits for its window, on the display and on the
+  // accessibility bus.
+  void StartWithWindow(const std::vector<std::string>& args) {
+    run_ = std::make_unique<ProgramRun>(ProgramPath(), args);
+    ASSERT_TRUE(x_.Find(kCaption, 30s)) << "no window; stderr: " << ::testing::PrintToString(run_->ErrLines());
+    ASSERT_TRUE(accessible_.Find("keyforker", kCaption, 30s)) << "the window is not on the accessibility bus";
+  }
+
+  void AwaitLabels(const Labels& wanted) {
+    const auto until = std::chrono::steady_clock::now() + 10s;
+    Labels shown = accessible_.ShownLabels();
+    while (shown != wanted && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(20ms);
+      shown = accessible_.ShownLabels();
+    }
+    ASSERT_EQ(shown, wanted);
+  }
+
+  XWindow x_;
+  AccessibleWindow accessible_;
+};
+
+TEST_F(WindowVmTest, ShowsEachPromptAtItsPlaceWhileKeysGoOnAndItsCloseEndsTheProgramLettingGoOfAll) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  KeyRecorder desktop1;
+  ASSERT_TRUE(desktop1.Open("Test keyboard 1", 2s));
+  SettingsFile settings(GameSettings(true));
+  ASSERT_NO_FATAL_FAILURE(StartWithWindow({"--grab", settings.Path()}));
+  // "init" stands from the window's first showing until a quarter of a
+  // second after the start: an emulated machine may look only after it,
+  // but then it was told that "init" went.
+  const Labels first = accessible_.ShownLabels();
+  if (first == kInitShown) {
+    RecordProperty("init", "read");
+  } else {
+    EXPECT_EQ(first, kPlayer1Prompt) << "the first look found neither \"init\" nor the prompt";
+    EXPECT_TRUE(accessible_.SawShown(prompt::kInit)) << "\"init\" never showed";
+  }
+
+  // Centred on the screen at its own size, which the window manager is
+  // told to keep.
+  const XWindow::Box place = x_.Place();
+  const XWindow::Box screen = x_.Screen();
+  EXPECT_EQ(place.Width, 405);
+  EXPECT_EQ(place.Height, 69);
+  EXPECT_EQ(place.Left, (screen.Width - place.Width) / 2);
+  EXPECT_EQ(place.Top, (screen.Height - place.Height) / 2);
+  EXPECT_TRUE(x_.PinnedToItsSize());
+  EXPECT_FALSE(accessible_.Resizable());
+
+  // The terminal's lines stay as they were, and the window follows them.
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s));
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(AwaitLabels(kPlayer1Prompt));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 2));
+  ASSERT_NO_FATAL_FAILURE(AwaitLabels(kPlayer2Prompt));
+  ASSERT_NO_FATAL_FAILURE(Claim(two, 0));
+  ASSERT_NO_FATAL_FAILURE(AwaitLabels(kClosingLine));
+
+  // Moved, covered and drawn again, it holds up no key.
+  x_.Move(10, 10);
+  x_.Cover();
+  one.Tap(KEY_W);  // player 1's table: Keypad 8
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  two.Tap(KEY_A);  // player 2's: J
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_J), Up(KEY_J)}));
+  ASSERT_NO_FATAL_FAILURE(AwaitLabels(kClosingLine));
+
+  // Closed with a key held: the key goes up, the keyboard is given back,
+  // and the window goes.
+  one.Press(KEY_W);
+  EXPECT_EQ(Emitted(1), Events{Down(KEY_KP8)});
+  x_.AskToClose();
+  EXPECT_EQ(AwaitEnd("after the window was closed"), Events{Up(KEY_KP8)});
+  EXPECT_FALSE(x_.Shown(kCaption));
+  one.Release(KEY_W);
+  desktop1.Drain(300ms);
+  one.Tap(KEY_X);
+  EXPECT_EQ(desktop1.Take(2, 1s), (Events{Down(KEY_X), Up(KEY_X)})) << "the keyboard was not given back";
+}
+
+TEST_F(WindowVmTest, AStartThatFailsSaysWhyInTheWindowUntilItIsClosed) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings("[player1]\n0x57=banana\n");
+  ASSERT_NO_FATAL_FAILURE(StartWithWindow({settings.Path()}));
+  const std::string why = "keyforker: " + settings.Path() + ": [player1] 0x57=banana: Cant convert this number: banana";
+  // In place of the prompts, across the window's width.
+  Labels shown;
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while ((shown = accessible_.ShownLabels()).empty() && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(shown.size(), 1u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(shown[0].Text, why);
+  EXPECT_EQ(shown[0].Left, 0);
+  EXPECT_EQ(shown[0].Width, 405);
+  EXPECT_EQ(run_->WaitForExit(500ms), std::nullopt) << "it ended before the players could read why";
+  x_.AskToClose();
+  EXPECT_EQ(run_->WaitForExit(5s), std::optional<int>(1));
+  EXPECT_EQ(run_->ErrLines(), std::vector<std::string>{why}) << "the terminal says it too";
+}
+
+TEST_F(WindowVmTest, SaysBelowThePromptsThatNoSettingsFileWasFoundAndRunsOn) {
+  VirtualKeyboard one("Test keyboard 1");
+  const std::string missing = "/tmp/no-such-settings.ini";
+  ASSERT_NO_FATAL_FAILURE(StartWithWindow({missing}));
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s));
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  const std::string notice = "keyforker: no settings file " + missing + ": no key will be sent";
+  Labels shown;
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while ((shown = accessible_.ShownLabels()).size() != 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(20ms);
+  ASSERT_EQ(shown.size(), 3u) << ::testing::PrintToString(shown);
+  EXPECT_EQ(Labels(shown.begin(), shown.begin() + 2), kPlayer1Prompt);
+  EXPECT_EQ(shown[2].Text, notice);
+  EXPECT_EQ(shown[2].Top, 69) << "the notice stands below the prompts";
+  EXPECT_EQ(shown[2].Width, 405);
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+// Where no window is wanted, or none can be had, the terminal serves as
+// before.
+struct TerminalAloneCase {
+  const char* Name;
+  const char* Display;  // the program's DISPLAY; nullptr: the test's own
+  std::vector<std::string> Options;
+};
+
+void PrintTo(const TerminalAloneCase& c, std::ostream* os) { *os << c.Name; }
+
+class TerminalAloneTest : public WindowVmTest, public ::testing::WithParamInterface<TerminalAloneCase> {};
+
+TEST_P(TerminalAloneTest, RunsInTheTerminalWithNoWindow) {
+  const TerminalAloneCase& c = GetParam();
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(false));
+  std::vector<std::string> args = c.Options;
+  args.push_back(settings.Path());
+  const std::string display = std::getenv("DISPLAY");
+  if (c.Display != nullptr) ::setenv("DISPLAY", c.Display, 1);
+  run_ = std::make_unique<ProgramRun>(ProgramPath(), args);
+  ::setenv("DISPLAY", display.c_str(), 1);
+  // GTK, loaded from the shared files of a busy emulated machine before the
+  // display refuses, may take seconds.
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 30s)) << "no \"init\"; stderr: "
+                                                     << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  EXPECT_FALSE(x_.Shown(kCaption));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  EXPECT_EQ(Finish(SIGINT), Events{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TerminalAloneTest,
+                         ::testing::Values(TerminalAloneCase{"NoWindowOption", nullptr, {"--no-window"}},
+                                           TerminalAloneCase{"DisplayThatRefuses", ":9", {}}),
+                         [](const ::testing::TestParamInfo<TerminalAloneCase>& info) { return info.param.Name; });
+
+}  // namespace
