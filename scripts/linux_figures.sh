@@ -2,9 +2,11 @@
 # Prints the Linux program's figures, measured in one boot of the test
 # machine: typed-to-emitted latency and system calls per key event beside a
 # bare evdev-to-uinput echo, processor time over 10 idle seconds, and a soak
-# of 10,000 key events with resident memory at its start and end, and with
+# of 10,000 key events with resident memory at its start and end, with
 # pads the latency of a typed key to a pad button and the idle processor
-# time. Figures, not tests: nothing fails on a number.
+# time, and with eight players, each with a keyboard and a pad, the latency
+# beside the echo, the idle time and a soak of 80,000 key events typed on the
+# eight keyboards at once. Figures, not tests: nothing fails on a number.
 # Usage: linux_figures.sh [build-dir]   (default build/release)
 set -uo pipefail
 
@@ -28,4 +30,4 @@ boot_vm "$build/figures.initrd.gz" "$log" "${KF_VM_TIMEOUT:-600}"
 status=$?
 # The console's first line may begin with the firmware's terminal codes.
 sed -nE 's/^.*((latency|system calls|idle|soak)[ :].*)$/\1/p' "$log"
-[[ $status -eq 0 ]] && grep -q '^soak: resident' "$log"
+[[ $status -eq 0 ]] && grep -q '^soak: resident' "$log" && grep -q '^soak with eight keyboards: resident' "$log"

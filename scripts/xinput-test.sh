@@ -25,6 +25,7 @@ if [[ "${1:-}" == --in-vm ]]; then
     echo "0 passed, 1 failed"; exit 1; }
   results="$(mktemp -d /tmp/xinput-results.XXXXXX)"
   KF_PROGRAM="$release/linux/keyforker" KF_XINPUT_READER="$win32/tests/xinput/xinput_reader.exe" \
+    KF_XINPUT_PADS_PRESENT="$win32/tests/xinput/xinput_pads_present.exe" \
     "$release/tests/vm/xinput_vm_tests" --gtest_color=no --gtest_output="xml:$results/xinput_vm_tests.xml"
   status=$?
   echo "xinput_vm_tests $([[ $status -eq 0 ]] && echo Passed || echo Failed)" | count_test_reports "$results"
@@ -43,7 +44,7 @@ build_targets() {  # build_targets <preset> <dir> <targets...>
     { tail -n 30 "$dir.configure.log" "$dir.xinput-build.log" 2>/dev/null; return 1; }
 }
 mkdir -p "$(dirname "$win32")" "$(dirname "$release")"
-build_targets win32-suite "$win32" xinput_reader || fail "the XInput reader did not build"
+build_targets win32-suite "$win32" xinput_reader xinput_pads_present || fail "the XInput reader did not build"
 build_targets release "$release" keyforker xinput_vm_tests || fail "the program or the test did not build"
 
 # Wine's prefix in the virtual machine's memory, where Wine starts a program

@@ -26,6 +26,34 @@ std::string GameSettings(bool askPlayer2) {
          "[player2]\n87=73\n65=74\n83=75\n68=76\n32=85\n";
 }
 
+std::string EightPlayerSettings(const std::string& extra, const std::string& padEntries) {
+  std::string text = "[settings]\nplayers=8\n" + extra;
+  for (int player = 1; player <= kEightPlayers; ++player) {
+    const std::string number = std::to_string(player);
+    // W (0x57) -> F<K> (0x70 on); D (0x44) -> the digit K (0x31 on).
+    text += "[player" + number + "]\n0x57=" + std::to_string(0x6F + player) + "\n0x44=" +
+            std::to_string(0x30 + player) + "\n";
+    if (!padEntries.empty()) text += "[pad" + number + "]\n" + padEntries;
+  }
+  return text;
+}
+
+std::string PlaceOf(int number) { return "usb-0000:00:14.0-" + std::to_string(number) + "/input0"; }
+
+std::vector<std::unique_ptr<VirtualKeyboard>> Keyboards(int count) {
+  std::vector<std::unique_ptr<VirtualKeyboard>> keyboards;
+  for (int number = 1; number <= count; ++number)
+    keyboards.push_back(std::make_unique<VirtualKeyboard>("Test keyboard " + std::to_string(number),
+                                                          VirtualKeyboard::Keys::Full, PlaceOf(number)));
+  return keyboards;
+}
+
+std::vector<VirtualKeyboard*> FirstOf(const std::vector<std::unique_ptr<VirtualKeyboard>>& keyboards, int count) {
+  std::vector<VirtualKeyboard*> first;
+  for (int i = 0; i < count; ++i) first.push_back(keyboards[static_cast<size_t>(i)].get());
+  return first;
+}
+
 void KeyforkerVmTest::Start(const std::vector<std::string>& args) {
   run_ = std::make_unique<ProgramRun>(ProgramPath(), args);
   ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << "no \"init\"; stderr: "
@@ -34,7 +62,7 @@ void KeyforkerVmTest::Start(const std::vector<std::string>& args) {
 }
 
 void KeyforkerVmTest::AwaitPrompt(int player) {
-  const std::string& line = player == 1 ? prompt::kPlayer1 : player == 2 ? prompt::kPlayer2 : prompt::kDone;
+  const std::string line = player == 0 ? prompt::kDone : prompt::ForPlayer(player);
   ASSERT_TRUE(run_->WaitForLine(line, 3s)) << "waiting for \"" << line << "\"; stdout so far: "
                                            << ::testing::PrintToString(run_->OutLines());
 }
@@ -44,13 +72,17 @@ void KeyforkerVmTest::Claim(VirtualKeyboard& keyboard, int nextPrompt, int code)
   AwaitPrompt(nextPrompt);
 }
 
+void KeyforkerVmTest::ClaimInTurn(const std::vector<VirtualKeyboard*>& players) {
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  for (size_t i = 0; i < players.size(); ++i) {
+    ASSERT_NO_FATAL_FAILURE(Claim(*players[i], i + 1 < players.size() ? static_cast<int>(i) + 2 : 0));
+  }
+}
+
 void KeyforkerVmTest::StartAndClaim(const std::vector<std::string>& args,
                                     const std::vector<VirtualKeyboard*>& players) {
   ASSERT_NO_FATAL_FAILURE(Start(args));
-  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
-  for (size_t i = 0; i < players.size(); ++i) {
-    ASSERT_NO_FATAL_FAILURE(Claim(*players[i], i + 1 < players.size() ? 2 : 0));
-  }
+  ASSERT_NO_FATAL_FAILURE(ClaimInTurn(players));
 }
 
 std::vector<KeyEvent> KeyforkerVmTest::Finish(int signal) {

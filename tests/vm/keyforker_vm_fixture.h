@@ -26,6 +26,10 @@ inline const std::string kPress = "Please press [RETURN] (the big one)";
 inline const std::string kPlayer1 = "on the Keyboard that belongs to Player 1";
 inline const std::string kPlayer2 = "on the Keyboard that belongs to Player 2";
 inline const std::string kDone = "Close this program when you are done.";
+// The second line of the prompt for player `player`, 1 to 8.
+inline std::string ForPlayer(int player) {
+  return "on the Keyboard that belongs to Player " + std::to_string(player);
+}
 }  // namespace prompt
 
 // Its virtual keyboard's name and ids.
@@ -54,6 +58,23 @@ class SettingsFile {
 // keys -> I, J, K, L, U. askplayer2 as given.
 std::string GameSettings(bool askPlayer2);
 
+// Eight players, each asked for a keyboard of their own (players=8), with
+// the lines `extra` in [settings] too: player K's W sends F<K> and D the
+// digit K, and every pad table [padK] holds the lines `padEntries`, none
+// when it is empty.
+std::string EightPlayerSettings(const std::string& extra = "", const std::string& padEntries = "");
+constexpr int kEightPlayers = 8;
+inline int FKeyOf(int player) { return KEY_F1 + player - 1; }
+inline int DigitOf(int player) { return KEY_1 + player - 1; }
+
+// Keyboards "Test keyboard 1" to "Test keyboard `count`", each at a place of
+// its own (by which the program knows it when it comes back): Keyboards(9)[0]
+// plays player 1's.
+std::vector<std::unique_ptr<VirtualKeyboard>> Keyboards(int count);
+// The place of keyboard `number`, to plug it in again where it was.
+std::string PlaceOf(int number);
+std::vector<VirtualKeyboard*> FirstOf(const std::vector<std::unique_ptr<VirtualKeyboard>>& keyboards, int count);
+
 // One run of the program with its virtual keyboard recorded from "init"
 // on. The steps that wait for the program fail fatally: call them inside
 // ASSERT_NO_FATAL_FAILURE.
@@ -62,14 +83,17 @@ class KeyforkerVmTest : public ::testing::Test {
   // Starts the program (with `args`), waits for "init" and opens the
   // recorder of its virtual keyboard. Fails the test if either is missing.
   void Start(const std::vector<std::string>& args);
-  // Waits for the prompt of player `player` (1 or 2) or for the closing
+  // Waits for the prompt of player `player` (1 to 8) or for the closing
   // line (player 0).
   void AwaitPrompt(int player);
   // Press and release RETURN on `keyboard`, the keyboard then belongs to
   // the next player, and the next prompt comes.
   void Claim(VirtualKeyboard& keyboard, int nextPrompt, int code = KEY_ENTER);
-  // Start, the prompt for player 1, then RETURN on each keyboard in turn
-  // (player 1's, then player 2's when there are two) up to the closing line.
+  // The prompt for player 1, then RETURN on each keyboard in turn (player
+  // 1's, then player 2's and on, as many as are given) up to the closing
+  // line.
+  void ClaimInTurn(const std::vector<VirtualKeyboard*>& players);
+  // Start, then ClaimInTurn.
   void StartAndClaim(const std::vector<std::string>& args, const std::vector<VirtualKeyboard*>& players);
 
   // The next `count` key events of the program's keyboard.

@@ -3,7 +3,10 @@
 // beside a bare evdev-to-uinput echo, processor time over idle seconds, and
 // a soak of 10,000 key events with its resident memory; with pads, the
 // latency from a typed key to the pad's button beside the same echo, and
-// processor time over idle seconds with both pads present.
+// processor time over idle seconds with both pads present; and with eight
+// players, each with a keyboard and a pad, the latency beside the echo,
+// the idle seconds, and a soak of 80,000 key events typed on the eight
+// keyboards at once.
 // Usage: linux_figures PROGRAM ECHO
 #include <linux/input-event-codes.h>
 #include <signal.h>
@@ -11,12 +14,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "key_recorder.h"
@@ -51,8 +58,9 @@ const char* const kKeySettings =
     "[player1]\n0x57=0x68\n0x41=0x64\n0x53=0x62\n0x44=0x66\n0x20=0x60\n"
     "[player2]\n87=73\n65=74\n83=75\n68=76\n32=85\n";
 
-bool StartKeyforker(const std::string& program, Keyforker& k, VirtualKeyboard& player1,
-                    const char* settings = kKeySettings) {
+// Starts the program and claims a player for each of `players` in turn.
+bool StartKeyforker(const std::string& program, Keyforker& k, const std::vector<VirtualKeyboard*>& players,
+                    const std::string& settings = kKeySettings) {
   std::ofstream(kSettingsPath) << settings;
   k.run = std::make_unique<ProgramRun>(program, std::vector<std::string>{kSettingsPath});
   if (!k.run->WaitForLine("on the Keyboard that belongs to Player 1", 5s) ||
@@ -60,7 +68,13 @@ bool StartKeyforker(const std::string& program, Keyforker& k, VirtualKeyboard& p
     std::fprintf(stderr, "the program did not start\n");
     return false;
   }
-  player1.Tap(KEY_ENTER);
+  for (size_t i = 0; i < players.size(); ++i) {
+    if (i > 0 && !k.run->WaitForLine("on the Keyboard that belongs to Player " + std::to_string(i + 1), 3s)) {
+      std::fprintf(stderr, "the program did not ask for player %zu\n", i + 1);
+      return false;
+    }
+    players[i]->Tap(KEY_ENTER);
+  }
   return k.run->WaitForLine("Close this program when you are done.", 3s);
 }
 
@@ -129,6 +143,19 @@ long CpuTicks(pid_t pid) {
   return utime + stime;
 }
 
+struct Idle {
+  long Milliseconds;  // of processor time
+  long WakeUps;
+};
+
+// What process `pid` does in 10 s of nothing typed.
+Idle IdleSeconds(pid_t pid) {
+  const long ticksBefore = CpuTicks(pid);
+  const long switchesBefore = WakeUps(pid);
+  sleep(10);
+  return {(CpuTicks(pid) - ticksBefore) * 1000 / sysconf(_SC_CLK_TCK), WakeUps(pid) - switchesBefore};
+}
+
 // Each key event typed wakes the reader; what it does until it sleeps again
 // is counted, for as many events as are typed.
 void SystemCallsPerKeyEvent(const char* name, pid_t pid, VirtualKeyboard& keyboard, KeyRecorder& output) {
@@ -149,6 +176,48 @@ void SystemCallsPerKeyEvent(const char* name, pid_t pid, VirtualKeyboard& keyboa
               static_cast<double>(calls) / Events, calls, Events, missing);
 }
 
+// The latencies of the program and of the echo, taken in turns: a tap on
+// the next of the program's keyboards, then one on the echo's keypad.
+class EchoComparison {
+ public:
+  void TypeInTurns(const std::vector<VirtualKeyboard*>& keyboards, KeyRecorder& output, VirtualKeyboard& echoed,
+                   KeyRecorder& echoOutput) {
+    for (int i = 0; i < 1000; ++i) {
+      for (int value : {1, 0}) {
+        Type(*keyboards[static_cast<size_t>(i) % keyboards.size()], output, kTyped[i % 5], value, ours_);
+        Type(echoed, echoOutput, kTyped[i % 5], value, bare_);
+      }
+    }
+  }
+
+  // The lines "latency <what>keyforker: ...", "latency <what>evdev_echo:
+  // ...", their ratio, and the events that never came.
+  void Print(const std::string& what) {
+    int missing = 0;
+    for (auto* v : {&ours_, &bare_}) {
+      missing += static_cast<int>(std::count(v->begin(), v->end(), -1.0));
+      v->erase(std::remove(v->begin(), v->end(), -1.0), v->end());
+    }
+    if (ours_.empty() || bare_.empty()) {
+      std::printf("latency %s: no events came\n", what.c_str());
+      return;
+    }
+    const char* const w = what.c_str();
+    const double ourMedian = Percentile(ours_, 0.5), ourP99 = Percentile(ours_, 0.99);
+    const double bareMedian = Percentile(bare_, 0.5), bareP99 = Percentile(bare_, 0.99);
+    std::printf("latency %skeyforker: median %.1f us, p99 %.1f us (%zu events)\n", w, ourMedian, ourP99,
+                ours_.size());
+    std::printf("latency %sevdev_echo: median %.1f us, p99 %.1f us (%zu events)\n", w, bareMedian, bareP99,
+                bare_.size());
+    std::printf("latency %sratio keyforker/echo: median %.2f, p99 %.2f (goal: at most 1.1)\n", w,
+                ourMedian / bareMedian, ourP99 / bareP99);
+    std::printf("latency %sevents that never came: %d\n", w, missing);
+  }
+
+ private:
+  std::vector<double> ours_, bare_;
+};
+
 void Latency(const std::string& program, const std::string& echo) {
   // Both run side by side, each reading a device of its own (the echo's has
   // no RETURN, so the program leaves it alone), and the keys alternate
@@ -157,56 +226,31 @@ void Latency(const std::string& program, const std::string& echo) {
   VirtualKeyboard player1("Test keyboard 1");
   VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
   Keyforker k;
-  if (!StartKeyforker(program, k, player1)) return;
+  if (!StartKeyforker(program, k, {&player1})) return;
   ProgramRun echoRun(echo, {echoed.Node()});
   KeyRecorder echoOutput;
   if (!echoOutput.Open("Evdev echo", 3s)) {
     std::fprintf(stderr, "the echo did not start\n");
     return;
   }
-  std::vector<double> ours, bare;
-  for (int i = 0; i < 1000; ++i) {
-    for (int value : {1, 0}) {
-      Type(player1, k.output, kTyped[i % 5], value, ours);
-      Type(echoed, echoOutput, kTyped[i % 5], value, bare);
-    }
-  }
+  EchoComparison latencies;
+  latencies.TypeInTurns({&player1}, k.output, echoed, echoOutput);
   SystemCallsPerKeyEvent("keyforker", k.run->Pid(), player1, k.output);
   SystemCallsPerKeyEvent("evdev_echo", echoRun.Pid(), echoed, echoOutput);
   Stop(echoRun);
   Stop(*k.run);
-  int missing = 0;
-  for (auto* v : {&ours, &bare}) {
-    missing += static_cast<int>(std::count(v->begin(), v->end(), -1.0));
-    v->erase(std::remove(v->begin(), v->end(), -1.0), v->end());
-  }
-  if (ours.empty() || bare.empty()) {
-    std::printf("latency: no events came\n");
-    return;
-  }
-  const double ourMedian = Percentile(ours, 0.5), ourP99 = Percentile(ours, 0.99);
-  const double bareMedian = Percentile(bare, 0.5), bareP99 = Percentile(bare, 0.99);
-  std::printf("latency keyforker: median %.1f us, p99 %.1f us (%zu events)\n", ourMedian, ourP99, ours.size());
-  std::printf("latency evdev_echo: median %.1f us, p99 %.1f us (%zu events)\n", bareMedian, bareP99, bare.size());
-  std::printf("latency ratio keyforker/echo: median %.2f, p99 %.2f (goal: at most 1.1)\n", ourMedian / bareMedian,
-              ourP99 / bareP99);
-  std::printf("latency events that never came: %d\n", missing);
+  latencies.Print("");
 }
 
 void IdleAndSoak(const std::string& program) {
   VirtualKeyboard player1("Test keyboard 1"), player2("Test keyboard 2"), spare("Test keyboard 3");
   Keyforker k;
-  if (!StartKeyforker(program, k, player1)) return;
+  if (!StartKeyforker(program, k, {&player1})) return;
   const pid_t pid = k.run->Pid();
-  const long hz = sysconf(_SC_CLK_TCK);
 
-  const long ticksBefore = CpuTicks(pid);
-  const long switchesBefore = WakeUps(pid);
-  sleep(10);
-  const long ticks = CpuTicks(pid) - ticksBefore;
-  const long switches = WakeUps(pid) - switchesBefore;
+  const Idle idle = IdleSeconds(pid);
   std::printf("idle: %ld ms of processor time in 10 s with 3 test keyboards attached, %ld wake-ups\n",
-              ticks * 1000 / hz, switches);
+              idle.Milliseconds, idle.WakeUps);
 
   const long rssStart = StatusKb(pid, "VmRSS");
   int wrong = 0, missing = 0;
@@ -245,7 +289,7 @@ void PadFigures(const std::string& program, const std::string& echo) {
   VirtualKeyboard player1("Test keyboard 1"), player2("Test keyboard 2");
   VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
   Keyforker k;
-  if (!StartKeyforker(program, k, player1, settings)) return;
+  if (!StartKeyforker(program, k, {&player1}, settings)) return;
   KeyRecorder pad;
   if (!pad.Open("Keyforker pad 1", 2s)) {
     std::fprintf(stderr, "no pad 1\n");
@@ -276,13 +320,164 @@ void PadFigures(const std::string& program, const std::string& echo) {
     std::printf("latency key to pad beside evdev_echo: median %.1f us, p99 %.1f us; ratio median %.2f\n",
                 Percentile(bare, 0.5), Percentile(bare, 0.99), Percentile(ours, 0.5) / Percentile(bare, 0.5));
   }
-  const pid_t pid = k.run->Pid();
-  const long hz = sysconf(_SC_CLK_TCK);
-  const long ticksBefore = CpuTicks(pid);
-  const long switchesBefore = WakeUps(pid);
-  sleep(10);
+  const Idle idle = IdleSeconds(k.run->Pid());
   std::printf("idle with pads: %ld ms of processor time in 10 s with 2 pads and 2 test keyboards, %ld wake-ups\n",
-              (CpuTicks(pid) - ticksBefore) * 1000 / hz, WakeUps(pid) - switchesBefore);
+              idle.Milliseconds, idle.WakeUps);
+  Stop(*k.run);
+}
+
+// Eight players' W, A, S, D, Space, each player's to keys of their own:
+// player 1's to A B C D E, player 2's to F G H I J, and on through the
+// letters, the digits and F1 to F4. Every player has a pad on the arrows
+// and Right Control, so that eight pads are there.
+struct Sent {
+  int VirtualKey;
+  int Code;
+};
+const Sent kEightSent[8][5] = {
+    {{0x41, KEY_A}, {0x42, KEY_B}, {0x43, KEY_C}, {0x44, KEY_D}, {0x45, KEY_E}},
+    {{0x46, KEY_F}, {0x47, KEY_G}, {0x48, KEY_H}, {0x49, KEY_I}, {0x4A, KEY_J}},
+    {{0x4B, KEY_K}, {0x4C, KEY_L}, {0x4D, KEY_M}, {0x4E, KEY_N}, {0x4F, KEY_O}},
+    {{0x50, KEY_P}, {0x51, KEY_Q}, {0x52, KEY_R}, {0x53, KEY_S}, {0x54, KEY_T}},
+    {{0x55, KEY_U}, {0x56, KEY_V}, {0x57, KEY_W}, {0x58, KEY_X}, {0x59, KEY_Y}},
+    {{0x5A, KEY_Z}, {0x30, KEY_0}, {0x31, KEY_1}, {0x32, KEY_2}, {0x33, KEY_3}},
+    {{0x34, KEY_4}, {0x35, KEY_5}, {0x36, KEY_6}, {0x37, KEY_7}, {0x38, KEY_8}},
+    {{0x39, KEY_9}, {0x70, KEY_F1}, {0x71, KEY_F2}, {0x72, KEY_F3}, {0x73, KEY_F4}},
+};
+constexpr int kTypedVirtualKeys[5] = {0x57, 0x41, 0x53, 0x44, 0x20};
+
+std::string EightPlayerSettings() {
+  std::string text = "[settings]\nplayers=8\n";
+  for (int player = 0; player < 8; ++player) {
+    const std::string number = std::to_string(player + 1);
+    text += "[player" + number + "]\n";
+    for (int key = 0; key < 5; ++key)
+      text += std::to_string(kTypedVirtualKeys[key]) + "=" + std::to_string(kEightSent[player][key].VirtualKey) + "\n";
+    text += "[pad" + number + "]\n0x26=ls-up\n0x25=ls-left\n0x28=ls-down\n0x27=ls-right\n0x11=a\n";
+  }
+  return text;
+}
+
+// The player whose table sends `code`, and which of their keys; -1 for none.
+std::pair<int, int> SenderOf(int code) {
+  for (int player = 0; player < 8; ++player)
+    for (int key = 0; key < 5; ++key)
+      if (kEightSent[player][key].Code == code) return {player, key};
+  return {-1, -1};
+}
+
+// The eight keyboards type at once, each its next key only once the last
+// one's has come out, as each player's own fingers wait on the game; every
+// event that comes out is set against what its player typed, in that
+// player's order.
+void EightKeyboardsSoak(Keyforker& k, std::vector<std::unique_ptr<VirtualKeyboard>>& keyboards) {
+  constexpr int kPerKeyboard = 10000;
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<std::vector<KeyEvent>> got(8);
+  std::atomic<int> typing{8};
+  // The typed event `i` of each keyboard: taps of W, A, S, D, Space in turn.
+  const auto typed = [](int i) { return KeyEvent{(i / 2) % 5, i % 2 == 0 ? 1 : 0}; };
+
+  const pid_t pid = k.run->Pid();
+  const long rssStart = StatusKb(pid, "VmRSS");
+  const auto started = std::chrono::steady_clock::now();
+  std::vector<std::thread> typists;
+  for (int player = 0; player < 8; ++player) {
+    typists.emplace_back([&, player] {
+      VirtualKeyboard& keyboard = *keyboards[static_cast<size_t>(player)];
+      size_t lost = 0;
+      for (int i = 0; i < kPerKeyboard; ++i) {
+        const KeyEvent event = typed(i);
+        keyboard.Send(kTyped[event.code], event.value);
+        std::unique_lock<std::mutex> lock(mutex);
+        const size_t wanted = static_cast<size_t>(i) + 1 - lost;
+        if (!arrived.wait_for(lock, 2s, [&] { return got[static_cast<size_t>(player)].size() >= wanted; })) ++lost;
+      }
+      --typing;
+    });
+  }
+  size_t extra = 0;
+  while (typing > 0) {
+    const std::optional<KeyEvent> event = k.output.Next(200ms);
+    if (!event) continue;
+    const auto [player, key] = SenderOf(event->code);
+    std::lock_guard<std::mutex> lock(mutex);
+    if (player < 0) {
+      ++extra;
+    } else {
+      got[static_cast<size_t>(player)].push_back({key, event->value});
+    }
+    arrived.notify_all();
+  }
+  for (std::thread& typist : typists) typist.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  for (const KeyEvent& event : k.output.Drain(500ms)) {
+    const int player = SenderOf(event.code).first;
+    if (player < 0) {
+      ++extra;
+    } else {
+      got[static_cast<size_t>(player)].push_back({SenderOf(event.code).second, event.value});
+    }
+  }
+  const long rssEnd = StatusKb(pid, "VmRSS");
+
+  int right = 0, wrong = 0, missing = 0;
+  for (const std::vector<KeyEvent>& sent : got) {
+    for (int i = 0; i < kPerKeyboard; ++i) {
+      if (static_cast<size_t>(i) >= sent.size()) {
+        ++missing;
+      } else if (sent[static_cast<size_t>(i)] == typed(i)) {
+        ++right;
+      } else {
+        ++wrong;
+      }
+    }
+    if (sent.size() > kPerKeyboard) extra += sent.size() - kPerKeyboard;
+  }
+  std::printf("soak with eight keyboards: %d events typed on 8 keyboards at once in %.1f s: %d emitted as mapped, %d "
+              "wrong, %d missing, %zu extra\n",
+              8 * kPerKeyboard, seconds, right, wrong, missing, extra);
+  std::printf("soak with eight keyboards: resident memory %ld kB at start, %ld kB at end (peak %ld kB)\n", rssStart,
+              rssEnd, StatusKb(pid, "VmHWM"));
+}
+
+// Eight players, each on a keyboard of their own and with a pad: the
+// latency beside the echo, typed on the eight keyboards in turn; the idle
+// seconds; and the soak.
+void EightPlayers(const std::string& program, const std::string& echo) {
+  std::vector<std::unique_ptr<VirtualKeyboard>> keyboards;
+  std::vector<VirtualKeyboard*> players;
+  for (int number = 1; number <= 8; ++number) {
+    keyboards.push_back(std::make_unique<VirtualKeyboard>("Test keyboard " + std::to_string(number)));
+    players.push_back(keyboards.back().get());
+  }
+  VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
+  Keyforker k;
+  if (!StartKeyforker(program, k, players, EightPlayerSettings())) return;
+  const std::vector<std::string>& lines = k.run->OutLines();
+  const long pads = std::count_if(lines.begin(), lines.end(),
+                                  [](const std::string& line) { return line.rfind("Pad for player ", 0) == 0; });
+  ProgramRun echoRun(echo, {echoed.Node()});
+  KeyRecorder echoOutput;
+  if (!echoOutput.Open("Evdev echo", 3s)) {
+    std::fprintf(stderr, "the echo did not start\n");
+    Stop(*k.run);
+    return;
+  }
+  EchoComparison latencies;
+  latencies.TypeInTurns(players, k.output, echoed, echoOutput);
+  Stop(echoRun);
+  // Every key typed was a player's W, A, S, D or Space: the latency is that
+  // of the player's own key.
+  latencies.Print("with eight players and " + std::to_string(pads) + " pads, ");
+
+  const Idle idle = IdleSeconds(k.run->Pid());
+  std::printf("idle with eight players: %ld ms of processor time in 10 s with %ld pads and 8 test keyboards, %ld "
+              "wake-ups\n",
+              idle.Milliseconds, pads, idle.WakeUps);
+
+  EightKeyboardsSoak(k, keyboards);
   Stop(*k.run);
 }
 
@@ -296,5 +491,6 @@ int main(int argc, char** argv) {
   Latency(argv[1], argv[2]);
   IdleAndSoak(argv[1]);
   PadFigures(argv[1], argv[2]);
+  EightPlayers(argv[1], argv[2]);
   return 0;
 }

@@ -54,18 +54,25 @@ class ClientLines {
     }
   }
   // Every line so far that names `path`, from the line `from` on.
-  std::vector<std::string> About(const std::string& path, size_t from = 0) {
-    run_.WaitForLine("\x01 no such line", 200ms);
-    std::vector<std::string> found;
-    const std::vector<std::string>& all = run_.OutLines();
-    for (size_t i = from; i < all.size(); ++i)
-      if (all[i].find(" " + path + " ") != std::string::npos || all[i] == "removed " + path) found.push_back(all[i]);
-    return found;
-  }
+  std::vector<std::string> About(const std::string& path, size_t from = 0) { return Lines(path, from, true); }
+  // Every line so far that names a controller other than `path`, from the
+  // line `from` on.
+  std::vector<std::string> NotAbout(const std::string& path, size_t from) { return Lines(path, from, false); }
   size_t Cursor() const { return cursor_; }
   std::string All() { return ::testing::PrintToString(run_.OutLines()); }
 
  private:
+  std::vector<std::string> Lines(const std::string& path, size_t from, bool naming) {
+    run_.WaitForLine("\x01 no such line", 200ms);
+    std::vector<std::string> found;
+    const std::vector<std::string>& all = run_.OutLines();
+    for (size_t i = from; i < all.size(); ++i) {
+      const bool names = all[i].find(" " + path + " ") != std::string::npos || all[i] == "removed " + path;
+      if (names == naming) found.push_back(all[i]);
+    }
+    return found;
+  }
+
   ProgramRun& run_;
   size_t cursor_ = 0;
 };
@@ -79,26 +86,29 @@ class PadTest : public KeyforkerVmTest {
     ::setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 1);
   }
 
-  // Starts the program, finds both pads' lines before "init", starts the
-  // game and waits until it has both pads as standard controllers.
-  void StartWithPads() {
-    ASSERT_NO_FATAL_FAILURE(Start({settings_.Path()}));
+  // Starts the program, finds the lines of the pads of `players` players
+  // before "init", starts the game and waits until it has every pad as a
+  // standard controller, each for its player.
+  void StartWithPads(const SettingsFile& settings, int players) {
+    ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
     const std::vector<std::string>& out = run_->OutLines();
     const auto init = std::find(out.begin(), out.end(), prompt::kInit);
-    ASSERT_EQ(init - out.begin(), 2) << ::testing::PrintToString(out);
-    for (int player = 1; player <= 2; ++player) {
+    ASSERT_EQ(init - out.begin(), players) << ::testing::PrintToString(out);
+    std::vector<std::string> added{"ready"};
+    for (int player = 1; player <= players; ++player) {
       const std::string head =
           "Pad for player " + std::to_string(player) + ": Keyforker pad " + std::to_string(player) + " (";
       const std::string& line = out[static_cast<size_t>(player - 1)];
       ASSERT_EQ(line.rfind(head, 0), 0u) << line;
       pad_[player] = line.substr(head.size(), line.size() - head.size() - 1);
       ASSERT_EQ(FindEventNode("Keyforker pad " + std::to_string(player)), pad_[player]);
+      added.push_back("added " + pad_[player] + " standard player " + std::to_string(player - 1));
     }
     client_ = std::make_unique<ProgramRun>(ClientPath(), std::vector<std::string>{});
     lines_ = std::make_unique<ClientLines>(*client_);
-    ASSERT_TRUE(lines_->Expect({"ready", "added " + pad_[1] + " standard", "added " + pad_[2] + " standard"}, 10s))
-        << lines_->All() << ::testing::PrintToString(client_->ErrLines());
+    ASSERT_TRUE(lines_->Expect(added, 10s)) << lines_->All() << ::testing::PrintToString(client_->ErrLines());
   }
+  void StartWithPads() { StartWithPads(settings_, 2); }
 
   bool Sees(std::vector<std::string> lines) { return lines_->Expect(std::move(lines)); }
   std::string Axis(int player, const char* axis, int value) {
@@ -109,7 +119,7 @@ class PadTest : public KeyforkerVmTest {
   }
 
   SettingsFile settings_{PadSettings()};
-  std::string pad_[3];
+  std::string pad_[kEightPlayers + 1];  // pad_[1] is player 1's
   std::unique_ptr<ProgramRun> client_;
   std::unique_ptr<ClientLines> lines_;
 };
@@ -184,6 +194,28 @@ TEST_F(PadTest, AKeyboardThatGoesAwayLeavesItsPadCentredAndReleasedAndTheEndRemo
   EXPECT_TRUE(Sees({Axis(2, "leftx", 0), "removed " + pad_[1], "removed " + pad_[2]})) << lines_->All();
   EXPECT_EQ(FindEventNode("Keyforker pad 1"), "");
   EXPECT_EQ(FindEventNode("Keyforker pad 2"), "");
+}
+
+TEST_F(PadTest, EightPadsComeToTheGameInPlayerOrderAndEachMovesForItsPlayersKeysAlone) {
+  const auto keyboards = Keyboards(kEightPlayers);
+  // S pulls the stick down, Space is A; the key tables' W and D stay off
+  // the pads.
+  SettingsFile settings(EightPlayerSettings("", "0x53=ls-down\n0x20=a\n"));
+  ASSERT_NO_FATAL_FAILURE(StartWithPads(settings, kEightPlayers));
+  ASSERT_NO_FATAL_FAILURE(ClaimInTurn(FirstOf(keyboards, kEightPlayers)));
+  for (int player = 1; player <= kEightPlayers; ++player) {
+    SCOPED_TRACE("player " + std::to_string(player));
+    VirtualKeyboard& keyboard = *keyboards[static_cast<size_t>(player - 1)];
+    const size_t from = lines_->Cursor();
+    keyboard.Press(KEY_S);
+    keyboard.Press(KEY_SPACE);
+    EXPECT_TRUE(Sees({Axis(player, "lefty", 32767), Button(player, "a", 1)})) << lines_->All();
+    keyboard.Release(KEY_S);
+    keyboard.Release(KEY_SPACE);
+    EXPECT_TRUE(Sees({Axis(player, "lefty", 0), Button(player, "a", 0)})) << lines_->All();
+    EXPECT_EQ(lines_->NotAbout(pad_[player], from), std::vector<std::string>{}) << "another player's pad moved";
+  }
+  EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
 }  // namespace

@@ -2,12 +2,13 @@
 // controller and prints one line for each thing it sees, flushed at once,
 // so that the suite reads what a game would get:
 //   ready
-//   added PATH standard|missing CONTROL
+//   added PATH standard|missing CONTROL player INDEX
 //   button PATH NAME 0|1
 //   axis PATH NAME VALUE
 //   removed PATH
 // PATH is the controller's event node, by which the suite knows whose pad
-// it is. Ends on SIGTERM. Built only where SDL2 is found; linked
+// it is; INDEX is the player SDL gives the controller to (0 is a game's
+// player 1). Ends on SIGTERM. Built only where SDL2 is found; linked
 // dynamically, unlike the rest of the suite.
 #include <SDL.h>
 
@@ -56,7 +57,9 @@ int main() {
         paths[id] = path != nullptr ? path : "?";
         open[id] = controller;
         const std::string missing = MissingControl(controller);
-        std::printf("added %s %s\n", paths[id].c_str(), missing.empty() ? "standard" : ("missing " + missing).c_str());
+        std::printf("added %s %s player %d\n", paths[id].c_str(),
+                    missing.empty() ? "standard" : ("missing " + missing).c_str(),
+                    SDL_GameControllerGetPlayerIndex(controller));
         break;
       }
       case SDL_CONTROLLERDEVICEREMOVED:
