@@ -52,9 +52,10 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libgtk-3-0")
 # The synopsis is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the text below
 # it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Keyforker tells the keyboards of a computer apart, asks each of two
-players to press RETURN on their own keyboard, and then sends, on top of
-every key a player types, the key that this player's table in a settings
-file names, so that a game gets distinct keys for player 1 and player 2.
+players, or up to eight, to press RETURN on their own keyboard, and then
+sends, on top of every key a player types, the key that this player's
+table in a settings file names, so that a game gets distinct keys for
+every player. It can give each player a game pad worked by their keys.
 It reads the keyboards through evdev and sends through uinput; its udev
 rule lets the group input do both. Where a display is, it shows its
 prompts in a window too, and its menu entry starts it with no terminal.")
