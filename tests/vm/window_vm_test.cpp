@@ -3,6 +3,7 @@
 // that go on while it is moved and covered, and its close, which ends the
 // program as Ctrl+C does. Run by scripts/window-test.sh, with a display
 // and a desktop session's buses.
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <thread>
@@ -59,7 +60,14 @@ TEST_F(WindowVmTest, ShowsEachPromptAtItsPlaceWhileKeysGoOnAndItsCloseEndsThePro
   // "init" stands from the window's first showing until a quarter of a
   // second after the start: an emulated machine may look only after it,
   // but then it was told that "init" went.
-  const Labels first = accessible_.ShownLabels();
+  // The labels change one at a time, and a look between two changes sees
+  // neither step whole: look again until one of them stands.
+  Labels first = accessible_.ShownLabels();
+  for (const auto until = std::chrono::steady_clock::now() + 2s;
+       first != kInitShown && first != kPlayer1Prompt && std::chrono::steady_clock::now() < until;
+       first = accessible_.ShownLabels()) {
+    std::this_thread::sleep_for(20ms);
+  }
   if (first == kInitShown) {
     RecordProperty("init", "read");
   } else {
