@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The menu entry and its icons: the entry holds to the desktop entry
-# specification as desktop-file-validate reads it and starts the program
-# with no terminal; the icons are what scripts/make_icon.py draws.
+# The menu entry and its icons: desktop-file-validate finds no fault in
+# the entry, and it starts the program with no terminal; the icons are
+# what scripts/make_icon.py draws.
 # Usage: desktop_entry_test.sh <source-dir>
 set -euo pipefail
 source=$1
