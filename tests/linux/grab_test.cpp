@@ -2,13 +2,11 @@
 #include <linux/input-event-codes.h>
 
 #include <cstdint>
-#include <string>
 #include <vector>
 
 #include "grab_timing.h"
 #include "key_state.h"
 #include "linux_recorders.h"
-#include "program_options.h"
 #include "uinput_key_sink.h"
 
 namespace {
@@ -106,21 +104,6 @@ TEST(UinputKeySink, PassedKeysShareTheHoldersWithSentTargets) {
                                                   {KEY_UP, 0},
                                                   {KEY_MUTE, 1},
                                                   {KEY_MUTE, 0}}));
-}
-
-TEST(GrabOption, IsReadBesideTheOthers) {
-  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
-      {{"--grab"}, true}, {{"my.ini", "--grab"}, true}, {{"--gr", "my.ini"}, true}, {{"my.ini"}, false}};
-  for (const auto& [arguments, grab] : cases) {
-    std::vector<std::string> storage = {"keyforker"};
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const ProgramOptions options = ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
-    EXPECT_EQ(options.What, ProgramOptions::Action::Run) << arguments.front();
-    EXPECT_EQ(options.Grab, grab) << arguments.front();
-  }
 }
 
 }  // namespace

@@ -44,16 +44,21 @@ const std::vector<OptionsCase> OptionsCases = {
     {"TwoFiles", {"a.ini", "b.ini"}, Action::Refuse, "", "one settings file at most, got 2"},
 };
 
+// The command line `keyforker ARGUMENTS...`, read.
+ProgramOptions Parse(const std::vector<std::string>& arguments) {
+  std::vector<std::string> storage = {"keyforker"};
+  storage.insert(storage.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : storage) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
+}
+
 class Options : public ::testing::TestWithParam<OptionsCase> {};
 
 TEST_P(Options, AreReadTheGnuWay) {
   const OptionsCase& c = GetParam();
-  std::vector<std::string> storage = {"keyforker"};
-  storage.insert(storage.end(), c.Arguments.begin(), c.Arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : storage) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  const ProgramOptions options = ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
+  const ProgramOptions options = Parse(c.Arguments);
   EXPECT_EQ(options.What, c.What);
   EXPECT_EQ(options.SettingsPath, c.SettingsPath);
   EXPECT_EQ(options.Problem, c.Problem);
@@ -83,14 +88,19 @@ TEST(NoWindowOption, KeepsTheProgramToTheTerminal) {
       {{"--no-window"}, true}, {{"my.ini", "--no-w"}, true}, {{"--grab", "--no-window", "my.ini"}, true},
       {{"my.ini"}, false}};
   for (const auto& [arguments, noWindow] : cases) {
-    std::vector<std::string> storage = {"keyforker"};
-    storage.insert(storage.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : storage) argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    const ProgramOptions options = ParseProgramOptions(static_cast<int>(storage.size()), argv.data());
+    const ProgramOptions options = Parse(arguments);
     EXPECT_EQ(options.What, ProgramOptions::Action::Run) << arguments.front();
     EXPECT_EQ(options.NoWindow, noWindow) << arguments.front();
+  }
+}
+
+TEST(GrabOption, IsReadBesideTheOthers) {
+  const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+      {{"--grab"}, true}, {{"my.ini", "--grab"}, true}, {{"--gr", "my.ini"}, true}, {{"my.ini"}, false}};
+  for (const auto& [arguments, grab] : cases) {
+    const ProgramOptions options = Parse(arguments);
+    EXPECT_EQ(options.What, ProgramOptions::Action::Run) << arguments.front();
+    EXPECT_EQ(options.Grab, grab) << arguments.front();
   }
 }
 
