@@ -218,6 +218,21 @@ class EchoComparison {
   std::vector<double> ours_, bare_;
 };
 
+// The bare echo on a keypad of its own, which the program's figures stand
+// beside.
+struct Echo {
+  Echo(const std::string& program, VirtualKeyboard& keypad) : Run(program, {keypad.Node()}) {}
+
+  bool Started() {
+    if (Output.Open("Evdev echo", 3s)) return true;
+    std::fprintf(stderr, "the echo did not start\n");
+    return false;
+  }
+
+  ProgramRun Run;
+  KeyRecorder Output;
+};
+
 void Latency(const std::string& program, const std::string& echo) {
   // Both run side by side, each reading a device of its own (the echo's has
   // no RETURN, so the program leaves it alone), and the keys alternate
@@ -227,17 +242,16 @@ void Latency(const std::string& program, const std::string& echo) {
   VirtualKeyboard echoed("Test keypad", VirtualKeyboard::Keys::NoReturn);
   Keyforker k;
   if (!StartKeyforker(program, k, {&player1})) return;
-  ProgramRun echoRun(echo, {echoed.Node()});
-  KeyRecorder echoOutput;
-  if (!echoOutput.Open("Evdev echo", 3s)) {
-    std::fprintf(stderr, "the echo did not start\n");
+  Echo bareEcho(echo, echoed);
+  if (!bareEcho.Started()) {
+    Stop(*k.run);
     return;
   }
   EchoComparison latencies;
-  latencies.TypeInTurns({&player1}, k.output, echoed, echoOutput);
+  latencies.TypeInTurns({&player1}, k.output, echoed, bareEcho.Output);
   SystemCallsPerKeyEvent("keyforker", k.run->Pid(), player1, k.output);
-  SystemCallsPerKeyEvent("evdev_echo", echoRun.Pid(), echoed, echoOutput);
-  Stop(echoRun);
+  SystemCallsPerKeyEvent("evdev_echo", bareEcho.Run.Pid(), echoed, bareEcho.Output);
+  Stop(bareEcho.Run);
   Stop(*k.run);
   latencies.Print("");
 }
@@ -296,10 +310,8 @@ void PadFigures(const std::string& program, const std::string& echo) {
     Stop(*k.run);
     return;
   }
-  ProgramRun echoRun(echo, {echoed.Node()});
-  KeyRecorder echoOutput;
-  if (!echoOutput.Open("Evdev echo", 3s)) {
-    std::fprintf(stderr, "the echo did not start\n");
+  Echo bareEcho(echo, echoed);
+  if (!bareEcho.Started()) {
     Stop(*k.run);
     return;
   }
@@ -307,10 +319,10 @@ void PadFigures(const std::string& program, const std::string& echo) {
   for (int i = 0; i < 500; ++i) {
     for (int value : {1, 0}) {
       Type(player1, pad, KEY_W, value, ours);
-      Type(echoed, echoOutput, KEY_W, value, bare);
+      Type(echoed, bareEcho.Output, KEY_W, value, bare);
     }
   }
-  Stop(echoRun);
+  Stop(bareEcho.Run);
   const int missing = static_cast<int>(std::count(ours.begin(), ours.end(), -1.0));
   ours.erase(std::remove(ours.begin(), ours.end(), -1.0), ours.end());
   bare.erase(std::remove(bare.begin(), bare.end(), -1.0), bare.end());
@@ -458,16 +470,14 @@ void EightPlayers(const std::string& program, const std::string& echo) {
   const std::vector<std::string>& lines = k.run->OutLines();
   const long pads = std::count_if(lines.begin(), lines.end(),
                                   [](const std::string& line) { return line.rfind("Pad for player ", 0) == 0; });
-  ProgramRun echoRun(echo, {echoed.Node()});
-  KeyRecorder echoOutput;
-  if (!echoOutput.Open("Evdev echo", 3s)) {
-    std::fprintf(stderr, "the echo did not start\n");
+  Echo bareEcho(echo, echoed);
+  if (!bareEcho.Started()) {
     Stop(*k.run);
     return;
   }
   EchoComparison latencies;
-  latencies.TypeInTurns(players, k.output, echoed, echoOutput);
-  Stop(echoRun);
+  latencies.TypeInTurns(players, k.output, echoed, bareEcho.Output);
+  Stop(bareEcho.Run);
   // Every key typed was a player's W, A, S, D or Space: the latency is that
   // of the player's own key.
   latencies.Print("with eight players and " + std::to_string(pads) + " pads, ");
