@@ -28,6 +28,22 @@ class NullLines final : public LineSink {
 
 constexpr uint32_t Player1 = 1, Player2 = 2;
 
+// The Linux program's routing as it runs: the terminal's prompt and the
+// uinput keyboard's rules, over outputs that write nothing; armed, past
+// "init".
+struct ProgramCore {
+  explicit ProgramCore(const RoutingSettings& settings) {
+    router.Use(settings);
+    router.Arm();
+  }
+
+  NullLines lines;
+  TerminalPrompt prompt{lines};
+  NullKeyWriter writer;
+  UinputKeySink sink{writer};
+  Router router{prompt, sink};
+};
+
 // What the program does with one evdev key event of a keyboard. The event
 // comes from a read, as in the program: the compiler may not fold what it
 // knows of it into the path, nor drop a path that sends nothing.
@@ -52,13 +68,8 @@ void BM_LinuxKeyEvent(benchmark::State& state) {
   WriteKeyMapSlot(settings.Table(Player::One), 0, 'W', 0x68);
   WriteKeyMapSlot(settings.Table(Player::Two), 0, 'W', 0x68);
   const bool shared = state.range(0) != 0;
-  NullLines lines;
-  TerminalPrompt prompt(lines);
-  NullKeyWriter writer;
-  UinputKeySink sink(writer);
-  Router router(prompt, sink);
-  router.Use(settings);
-  router.Arm();
+  ProgramCore core(settings);
+  Router& router = core.router;
   Take(router, Player1, KEY_ENTER, 0);
   if (shared) Take(router, Player2, KEY_W, 1);
   const long before = AllocationCount();
@@ -87,13 +98,8 @@ void BM_LinuxKeyEventEightPlayers(benchmark::State& state) {
     WriteKeyMapSlot(settings.Tables[player], 0, 'W', static_cast<uint16_t>(shared ? 0x68 : 0x61 + player));
     WriteKeyMapSlot(settings.Tables[player], 1, 'Q', 0x68);
   }
-  NullLines lines;
-  TerminalPrompt prompt(lines);
-  NullKeyWriter writer;
-  UinputKeySink sink(writer);
-  Router router(prompt, sink);
-  router.Use(settings);
-  router.Arm();
+  ProgramCore core(settings);
+  Router& router = core.router;
   const uint32_t keyboards[MaxPlayers] = {11, 12, 13, 14, 15, 16, 17, 18};
   for (const uint32_t keyboard : keyboards) Take(router, keyboard, KEY_ENTER, 0);
   if (router.State().KeyboardOf(Player::Eight) != keyboards[7]) state.SkipWithError("player 8 has no keyboard");
@@ -111,12 +117,8 @@ BENCHMARK(BM_LinuxKeyEventEightPlayers)->Arg(0)->ArgName("shared");
 BENCHMARK(BM_LinuxKeyEventEightPlayers)->Arg(1)->ArgName("shared");
 
 void BM_LinuxUnroutedKey(benchmark::State& state) {
-  NullLines lines;
-  TerminalPrompt prompt(lines);
-  NullKeyWriter writer;
-  UinputKeySink sink(writer);
-  Router router(prompt, sink);
-  router.Arm();
+  ProgramCore core{RoutingSettings()};
+  Router& router = core.router;
   Take(router, Player1, KEY_ENTER, 0);
   const long before = AllocationCount();
   for (auto _ : state) Take(router, Player1, KEY_LEFTMETA, 1);

@@ -46,6 +46,21 @@ RoutingSettings FullTables() {
   return settings;
 }
 
+// The Windows program's routing as it runs: the window's labels and the
+// injection's rules, over outputs that show and send nothing; armed, past
+// "init".
+struct ProgramCore {
+  explicit ProgramCore(const RoutingSettings& settings) {
+    router.Use(settings);
+    router.Arm();
+  }
+
+  NullLabels labels;
+  NullKeyOutput output;
+  InjectedKeySink sink{output};
+  Router router{labels, sink};
+};
+
 // Routes the events round and round, each as if read from a record:
 // nothing about it is known in advance, and a key that sends nothing is
 // still routed.
@@ -64,12 +79,8 @@ void RouteInTurn(benchmark::State& state, Router& router, const KeyEvent (&event
 
 void BM_RoutedEvent(benchmark::State& state) {
   const auto key = static_cast<uint16_t>(state.range(0));
-  NullLabels labels;
-  NullKeyOutput output;
-  InjectedKeySink sink(output);
-  Router router(labels, sink);
-  router.Use(FullTables());
-  router.Arm();
+  ProgramCore core(FullTables());
+  Router& router = core.router;
   router.Route({Player1Device, 0x0D, false, true, KeySide::Left, 0});
   // Alternate press and release, as a keyboard does.
   const KeyEvent events[2] = {{Player1Device, key, true, false, KeySide::Left, 0},
@@ -85,16 +96,12 @@ BENCHMARK(BM_RoutedEvent)->Arg(UnmappedKey)->ArgName("unmapped");
 // search for the player of a keyboard goes from the first seat to the last.
 void BM_RoutedEventEightPlayers(benchmark::State& state) {
   const auto key = static_cast<uint16_t>(state.range(0));
-  NullLabels labels;
-  NullKeyOutput output;
-  InjectedKeySink sink(output);
-  Router router(labels, sink);
   RoutingSettings settings = FullTables();
   settings.Players = MaxPlayers;
   settings.AskPlayer2 = true;
   settings.OnePlacePerKeyboard = true;
-  router.Use(settings);
-  router.Arm();
+  ProgramCore core(settings);
+  Router& router = core.router;
   KeyEvent events[2 * MaxPlayers];
   for (std::size_t player = 0; player < MaxPlayers; ++player) {
     router.Route({KeyboardOf(player), 0x0D, false, true, KeySide::Left, 0});
