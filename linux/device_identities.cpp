@@ -27,7 +27,7 @@ void DeviceIdentities::Forget(dev_t node) { open_.erase(std::remove(open_.begin(
 
 bool IsSameKeyboard(const KeyboardIdentity& gone, const KeyboardIdentity& come) {
   if (gone.Bus != come.Bus || gone.Vendor != come.Vendor || gone.Product != come.Product ||
-      gone.Version != come.Version)
+      gone.Version != come.Version || gone.Name != come.Name)
     return false;
   if (!gone.Uniq.empty() || !come.Uniq.empty()) return gone.Uniq == come.Uniq;
   return !gone.Phys.empty() && gone.Phys == come.Phys;

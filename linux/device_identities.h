@@ -8,9 +8,10 @@
 
 
 // What the kernel tells of a keyboard that stays the same when it is
-// unplugged and plugged in again, or sleeps and wakes: its ids, the place it
-// is plugged into (phys) and, where the device has one, its own serial or
-// address (uniq).
+// unplugged and plugged in again, or sleeps and wakes: its ids, its name,
+// the place it is plugged into (phys) and, where the device has one, its own
+// serial or address (uniq). Never its event node: another keyboard may have
+// that one when it comes back.
 struct KeyboardIdentity {
   uint16_t Bus = 0;
   uint16_t Vendor = 0;
@@ -18,10 +19,11 @@ struct KeyboardIdentity {
   uint16_t Version = 0;
   std::string Phys;
   std::string Uniq;
+  std::string Name;
 };
 
-// Whether `come` is the keyboard `gone` back again: the same ids, and the
-// same unique id where either has one (wireless keyboards on one receiver
+// Whether `come` is the keyboard `gone` back again: the same ids and name,
+// and the same unique id where either has one (wireless keyboards on one receiver
 // share the place they are plugged into), else the same place. A keyboard
 // that tells neither is never taken for another.
 bool IsSameKeyboard(const KeyboardIdentity& gone, const KeyboardIdentity& come);

@@ -5,7 +5,6 @@
 #include <signal.h>
 #include <sys/epoll.h>
 #include <sys/signalfd.h>
-#include <sys/stat.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -106,6 +105,10 @@ void EventLoop::ScanFolder(int& denied) {
 }
 
 InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
+  // A keyboard that comes back must find its old self gone, and its node
+  // free, even where its reading has not seen its end yet (the program was
+  // stopped while keyboards went and came back, perhaps in another order).
+  RetireGone();
   std::unique_ptr<InputKeyboard> keyboard;
   const auto wanted = [](void* identities, dev_t node) {
     return static_cast<DeviceIdentities*>(identities)->ShouldOpen(node);
@@ -114,30 +117,35 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
   const InputKeyboard::OpenResult result = InputKeyboard::Open(path, wanted, &identities_, keyboard);
   if (result == InputKeyboard::OpenResult::Denied || result == InputKeyboard::OpenResult::Failed)
     unreadable_.FailedToOpen(path);
-  if (result == InputKeyboard::OpenResult::NotWanted) {
-    // A device may go and another come under the same number before the
-    // old one's reader has seen its end (the program was stopped meanwhile).
-    struct stat node {};
-    if (::stat(path.c_str(), &node) == 0 && identities_.IsOpen(node.st_rdev)) cameBackEarly_.push_back(name);
-  }
   if (result != InputKeyboard::OpenResult::Opened) return result;
   unreadable_.Readable(path);
   bool back = false;
   keyboard->SetId(identities_.Admit(keyboard->Node(), keyboard->Identity(), back));
-  if (back) {
+  {
+    // Taken before it is said to be back: a key pressed once the line shows
+    // is the player's alone.
     const auto route = route_.Hold();
-    Tell(route->Routing().AwaitingBack(keyboard->Id()), "is back.");
-    route->Routing().KeyboardBack(keyboard->Id());
+    route->Admit(*keyboard);
+    if (back) {
+      Tell(route->Routing().AwaitingBack(keyboard->Id()), "is back.");
+      route->Routing().KeyboardBack(keyboard->Id());
+    }
   }
-  keyboards_.push_back(Reading{std::move(keyboard), std::thread()});
+  keyboards_.push_back(Reading{std::move(keyboard), std::thread(), ++lastSerial_});
   if (reading_ && !StartReading(keyboards_.back())) Remove(keyboards_.size() - 1);
   return result;
 }
 
+void EventLoop::RetireGone() {
+  for (std::size_t index = keyboards_.size(); index-- > 0;)
+    if (!keyboards_[index].Keyboard->Present()) Remove(index);
+}
+
 bool EventLoop::StartReading(Reading& reading) {
   InputKeyboard& keyboard = *reading.Keyboard;
+  const uint32_t serial = reading.Serial;
   try {
-    reading.Reader = std::thread([this, &keyboard] { ReadKeyboard(keyboard); });
+    reading.Reader = std::thread([this, &keyboard, serial] { ReadKeyboard(keyboard, serial); });
     return true;
   } catch (const std::system_error& error) {
     // Under a limit of processes, say: the other keyboards serve on.
@@ -147,15 +155,14 @@ bool EventLoop::StartReading(Reading& reading) {
   }
 }
 
-void EventLoop::ReadKeyboard(InputKeyboard& keyboard) {
+void EventLoop::ReadKeyboard(InputKeyboard& keyboard, uint32_t serial) {
   InputKeyboard::Batch batch;
   while (keyboard.Read(batch)) {
     if (!route_.Hold()->Hand(keyboard, batch)) break;
   }
   // The device is gone, or its reading was ended; the main thread lets go
   // of what it held. A write of four bytes to a pipe is never split.
-  const uint32_t id = keyboard.Id();
-  static_cast<void>(::write(endedWrite_.Get(), &id, sizeof id));
+  static_cast<void>(::write(endedWrite_.Get(), &serial, sizeof serial));
 }
 
 void EventLoop::Run() {
@@ -226,12 +233,13 @@ void EventLoop::StopAndGoOn(int signal) {
   // for the system.
   {
     const auto route = route_.Hold();
-    route->LetGo();
+    route->Stop();
     for (Reading& reading : keyboards_) reading.Keyboard->GiveBack();
   }
   StopAs(signal);
   const auto route = route_.Hold();
-  for (Reading& reading : keyboards_) route->TakeAgain(*reading.Keyboard);
+  for (Reading& reading : keyboards_) route->GoOn(*reading.Keyboard);
+  route->Resume();
 }
 
 void EventLoop::Tell(PlayerSet players, const char* what) {
@@ -246,14 +254,11 @@ void EventLoop::OnReadingsEnded() {
   const ssize_t length = ::read(endedRead_.Get(), ended, sizeof ended);
   for (ssize_t i = 0; i < length / static_cast<ssize_t>(sizeof ended[0]); ++i) {
     for (std::size_t index = 0; index < keyboards_.size(); ++index) {
-      if (keyboards_[index].Keyboard->Id() != ended[i]) continue;
+      if (keyboards_[index].Serial != ended[i]) continue;
       Remove(index);
       break;
     }
   }
-  std::vector<std::string> names;
-  names.swap(cameBackEarly_);
-  for (const std::string& name : names) TryOpen(name);
 }
 
 void EventLoop::Remove(std::size_t index) {

@@ -46,6 +46,9 @@ class EventLoop {
   struct Reading {
     std::unique_ptr<InputKeyboard> Keyboard;
     std::thread Reader;
+    // Told by the reader when it ends: unlike the keyboard's id, which a
+    // keyboard that comes back takes over, never given twice.
+    uint32_t Serial = 0;
   };
 
   bool Watch(int fd, Source source);
@@ -53,8 +56,9 @@ class EventLoop {
   void StopAndGoOn(int signal);
   InputKeyboard::OpenResult TryOpen(const std::string& name);
   void ScanFolder(int& denied);
+  void RetireGone();
   bool StartReading(Reading& reading);
-  void ReadKeyboard(InputKeyboard& keyboard);
+  void ReadKeyboard(InputKeyboard& keyboard, uint32_t serial);
   void OnReadingsEnded();
   void Remove(std::size_t index);
   void Tell(PlayerSet players, const char* what);
@@ -71,13 +75,12 @@ class EventLoop {
   DeviceWatch watch_;
   int signals_ = -1;
   std::vector<Reading> keyboards_;
-  // Names of nodes that came back while the reading of their old device
-  // had not ended yet: tried again once a reading ends.
-  std::vector<std::string> cameBackEarly_;
+  uint32_t lastSerial_ = 0;
   bool reading_ = false;
   UnreadableDeviceNotices unreadable_;
 
-  // A reader that ends writes its keyboard's id here for the main thread.
+  // A reader that ends writes its reading's serial here for the main
+  // thread.
   UniqueFd endedRead_;
   UniqueFd endedWrite_;
 };

@@ -16,8 +16,3 @@ GrabStep NextGrabStep(bool claimed, bool taken, bool anyKeyDown, bool eventsWait
   if (anyKeyDown || eventsWaiting) return GrabStep::Wait;
   return GrabStep::Take;
 }
-
-TakenKey AfterTaking(int64_t eventMicroseconds, int64_t takenMicroseconds, int32_t value) {
-  if (eventMicroseconds > takenMicroseconds) return TakenKey::Pass;
-  return value == 1 ? TakenKey::GiveBack : TakenKey::SystemHad;
-}

@@ -24,18 +24,3 @@ enum class GrabStep : uint8_t {
 // while events wait unread either: those the system saw already, and
 // passing them on would type them twice.
 GrabStep NextGrabStep(bool claimed, bool taken, bool anyKeyDown, bool eventsWaiting);
-
-enum class TakenKey : uint8_t {
-  Pass,       // came after the taking: the system gets it only if it is passed on
-  SystemHad,  // came before: the system had it already
-  GiveBack,   // a press the system had: it would never see its release
-};
-
-// What becomes of a key event of a taken keyboard, by the kernel's time of
-// the event and the time the taking was done (microseconds of one clock).
-// The events read after the taking may have come before it: they were
-// queued, or read by the time the taking was done. An event of the very
-// microsecond of the taking counts as one the system had: at worst a key
-// typed in that instant is not passed on, but none is typed twice or left
-// down.
-TakenKey AfterTaking(int64_t eventMicroseconds, int64_t takenMicroseconds, int32_t value);

@@ -22,23 +22,32 @@ class KeyRoute {
   // What one read of `keyboard` gave. False when the device is gone.
   bool Hand(InputKeyboard& keyboard, const InputKeyboard::Batch& batch);
 
-  // Every key and pad control the program holds goes up: the program
-  // stops, or ends.
+  // Every key and pad control the program holds goes up: the program ends.
   void LetGo();
-  // The program goes on after a stop: the claimed keyboards are taken again
-  // once no key on them is down.
-  void TakeAgain(InputKeyboard& keyboard);
+  // The program stops: everything goes up, and nothing is routed or sent
+  // until it goes on. The caller gives every keyboard back.
+  void Stop();
+  // The program goes on after a stop, for each keyboard in turn: what it
+  // queued meanwhile is dropped, its keys are taken as the device holds
+  // them, and a claimed one is taken again once no key on it is down.
+  void GoOn(InputKeyboard& keyboard);
+  // Then routing goes on.
+  void Resume() { stopped_ = false; }
+  // A keyboard just opened: a player's keyboard that came back is taken at
+  // once when no key on it is down.
+  void Admit(InputKeyboard& keyboard);
 
   Router& Routing() { return router_; }
 
  private:
-  void Route(InputKeyboard& keyboard, uint16_t code, int32_t value, int64_t time);
+  void Route(InputKeyboard& keyboard, const input_event& event);
   static void RouteSynced(void* context, uint16_t code, int32_t value);
 
   Router& router_;
   UinputKeySink& keys_;
   UinputPadSink* pads_;
   KeyboardGrab* grab_;
+  bool stopped_ = false;
   // The keyboard being resynced, for RouteSynced.
   InputKeyboard* syncing_ = nullptr;
 };

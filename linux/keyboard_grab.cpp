@@ -13,14 +13,14 @@ void KeyboardGrab::Consider(InputKeyboard& keyboard, const RoutingState& state, 
   const std::optional<Player> player = ClaimedBy(state, keyboard.Id());
   if (!player) return;
   if (NextGrabStep(true, false, keyboard.AnyKeyDown(), eventsWaiting) != GrabStep::Take) return;
-  if (!keyboard.HasPointer()) {
+  if (keyboard.ControlsBesideKeys().empty()) {
     // Events from the moment between the last read and the taking reach
-    // the system, and are read later: their times tell them.
+    // the system, and are read later: the taking tells them apart.
     keyboard.Take();
     return;
   }
   if (std::find(told_.begin(), told_.end(), keyboard.Id()) != told_.end()) return;
   told_.push_back(keyboard.Id());
-  notices_.WriteLine("Player " + std::to_string(NumberOf(*player)) +
-                     "'s keyboard moves a pointer too: it is left to the system, which gets its keys as typed.");
+  notices_.WriteLine("Player " + std::to_string(NumberOf(*player)) + "'s keyboard " + keyboard.ControlsBesideKeys() +
+                     " too: it is left to the system, which gets its keys as typed.");
 }

@@ -6,7 +6,10 @@
 # with one line for both: "N passed, M failed".
 # Usage: vm-test.sh [build-dir]   (default build/release)
 # KF_VM_FILTER, when set, is a GoogleTest filter: only those cases run, in
-# both suites.
+# both suites. KF_VM_ROUNDS, when set, is how many rounds each case that
+# plays a race runs; KF_VM_PROGRAM, when set, a build of the program that
+# runs in place of the one just built: with both, a fault is counted before
+# and after its mend.
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -22,6 +25,10 @@ build_vm_programs "$build" || fail "the programs for the virtual machine did not
 stage="$build/stage-tests"
 rm -rf "$stage" && mkdir -p "$stage/opt/release"
 stage_program "$build" "$stage"
+if [[ -n "${KF_VM_PROGRAM:-}" ]]; then
+  cp "$KF_VM_PROGRAM" "$stage/bin/keyforker"
+  copy_shared_libraries "$stage" "$KF_VM_PROGRAM"
+fi
 cp "$build/tests/vm/vm_tests" "$stage/bin/"
 # A game that reads the pads through SDL, with every library it needs.
 if [[ -x "$build/tests/vm/sdl_pad_client" ]]; then
@@ -42,6 +49,7 @@ cp "$archive" "$package" "$stage/opt/release/"
 cat >"$stage/suite.sh" <<SUITE
 mkdir -p /tmp/release
 KF_RELEASE_ARCHIVE=/opt/release/$(basename "$archive") KF_DEBIAN_PACKAGE=/opt/release/$(basename "$package") \
+  ${KF_VM_ROUNDS:+KF_VM_ROUNDS=$KF_VM_ROUNDS} \
   /bin/vm_tests --gtest_color=no ${KF_VM_FILTER:+"--gtest_filter=$KF_VM_FILTER"} \
   --gtest_output=xml:/tmp/vm_tests.xml 2>&1
 status=\$?

@@ -11,12 +11,26 @@
 
 #include "keyboard_check.h"
 
+namespace {
+
+// Now, on the clock of the events' times.
+int64_t MonotonicMicroseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+}  // namespace
+
 InputKeyboard::InputKeyboard(UniqueFd fd, dev_t node, std::string path, libevdev* device)
     : fd_(std::move(fd)), node_(node), path_(std::move(path)), device_(device) {
-  // libevdev read the keys held at the open.
+  // libevdev read the keys held at the open; they were pressed for the
+  // system.
+  uint8_t held[KeyState::ByteCount] = {};
   for (unsigned code = 0; code <= KEY_MAX; ++code)
-    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) keys_.Note(static_cast<uint16_t>(code), 1);
-  hasPointer_ = libevdev_has_event_type(device_, EV_REL) || libevdev_has_event_type(device_, EV_ABS);
+    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) held[code / 8] |= static_cast<uint8_t>(1u << (code % 8));
+  keys_.TakeFromDevice(held);
+  controls_ = ::ControlsBesideKeys(device_);
 }
 
 InputKeyboard::~InputKeyboard() { libevdev_free(device_); }
@@ -58,18 +72,64 @@ KeyboardIdentity InputKeyboard::Identity() const {
   identity.Version = static_cast<uint16_t>(libevdev_get_id_version(device_));
   if (const char* phys = libevdev_get_phys(device_)) identity.Phys = phys;
   if (const char* uniq = libevdev_get_uniq(device_)) identity.Uniq = uniq;
+  if (const char* name = libevdev_get_name(device_)) identity.Name = name;
   return identity;
 }
 
 bool InputKeyboard::Take() {
+  // The witness: a reader of its own, on its events' clock, with nothing
+  // queued.
+  UniqueFd witness(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat opened {};
+  int clock = CLOCK_MONOTONIC;
+  if (!witness.Valid() || ::fstat(witness.Get(), &opened) != 0 || opened.st_rdev != node_ ||
+      ::ioctl(witness.Get(), EVIOCSCLOCKID, &clock) != 0)
+    return false;
+  input_event events[64];
+  while (::read(witness.Get(), events, sizeof events) > 0) {
+  }
+  // A key down now, though every event read so far let it go, came since:
+  // not now. Asked once the witness reads, so that the keys as the system
+  // sees them at the taking are these, then what the witness has.
+  uint8_t held[KeyState::ByteCount] = {};
+  if (::ioctl(fd_.Get(), EVIOCGKEY(sizeof held), held) < 0) return false;
+  for (const uint8_t byte : held)
+    if (byte != 0) return false;
+  taking_.Start(MonotonicMicroseconds());
   if (libevdev_grab(device_, LIBEVDEV_GRAB) != 0) return false;
-  // Read after the taking is done: every event of an earlier time may have
-  // reached the system.
-  timespec now {};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  takenAt_ = static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+  bool holds = true;
+  for (ssize_t length; holds && (length = ::read(witness.Get(), events, sizeof events)) > 0;) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length) / sizeof events[0]; ++i) {
+      const input_event& event = events[i];
+      // Lost events leave the witness in doubt.
+      if ((event.type == EV_SYN && event.code == SYN_DROPPED) ||
+          (event.type == EV_KEY && !taking_.Add(EventMicroseconds(event), event.code, event.value)))
+        holds = false;
+    }
+  }
+  // A key pressed for the system in the moment of the taking: its release
+  // would reach the program alone, and the system would keep it down. Given
+  // back at once, within microseconds of the taking; taken once it is up.
+  if (!holds || taking_.LeavesAKeyDown()) {
+    libevdev_grab(device_, LIBEVDEV_UNGRAB);
+    return false;
+  }
   taken_ = true;
   return true;
+}
+
+void InputKeyboard::GoOn() {
+  // Read before the keys: a key that changes in between is both in the keys
+  // and among the events after this time, which agree.
+  goneOnAt_ = MonotonicMicroseconds();
+  uint8_t held[KeyState::ByteCount] = {};
+  static_cast<void>(::ioctl(fd_.Get(), EVIOCGKEY(sizeof held), held));
+  keys_.TakeFromDevice(held);
+}
+
+bool InputKeyboard::Present() const {
+  int version = 0;
+  return ::ioctl(fd_.Get(), EVIOCGVERSION, &version) == 0 || errno != ENODEV;
 }
 
 void InputKeyboard::GiveBack() {
@@ -112,8 +172,7 @@ bool InputKeyboard::Resync(void (*changed)(void*, uint16_t, int32_t), void* cont
     if (status == -EAGAIN) break;
     if (status != LIBEVDEV_READ_STATUS_SYNC) synced = false;
     if (!synced || event.type != EV_KEY) continue;
-    keys_.Note(event.code, event.value);
-    changed(context, event.code, event.value);
+    if (keys_.Note(event.code, event.value)) changed(context, event.code, event.value);
   }
   ::fcntl(fd_.Get(), F_SETFL, flags);
   return synced;

@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "key_state.h"
 #include "device_identities.h"
+#include "key_state.h"
+#include "taking_witness.h"
 #include "unique_fd.h"
 
 struct libevdev;
@@ -60,26 +61,41 @@ class InputKeyboard {
   void Revoke();
 
   // The keys as its events read so far leave them: the events handed on
-  // note themselves here.
-  void Note(uint16_t code, int32_t value) { keys_.Note(code, value); }
+  // note themselves here. False for an event that is not the program's to
+  // route: the repeat or release of a key pressed for the system alone
+  // (held at the open, or when the program went on after a stop).
+  bool Note(uint16_t code, int32_t value) { return keys_.Note(code, value); }
   bool AnyKeyDown() const { return keys_.AnyDown(); }
   // The kernel lost events: what came since is incomplete and is dropped.
   // Calls `changed(context, code, value)` for each key whose state differs
-  // now from what was noted, noted already. False when the device is gone.
+  // now from what was noted, noted already, but for the release of a key
+  // pressed for the system alone. False when the device is gone.
   bool Resync(void (*changed)(void* context, uint16_t code, int32_t value), void* context);
 
-  // Besides its keys it moves a pointer (a touchpad, a pointing stick):
-  // taking it would take the pointer from the system too.
-  bool HasPointer() const { return hasPointer_; }
+  // What it has besides its keys ("moves a pointer", "has a wheel"), or
+  // "": taking it would take those from the system too.
+  const std::string& ControlsBesideKeys() const { return controls_; }
   // Takes the keyboard for the program alone (EVIOCGRAB). False when
-  // another program holds it.
+  // another program holds it, or the device is gone.
   bool Take();
   // Gives it back to the system.
   void GiveBack();
   bool Taken() const { return taken_; }
-  // The time the taking was done, in microseconds of the clock of its
-  // events' times (CLOCK_MONOTONIC).
-  int64_t TakenAt() const { return takenAt_; }
+  // What becomes of a key event of the taken keyboard.
+  TakenKey AfterTaking(const input_event& event) {
+    return taking_.Classify(EventMicroseconds(event), event.code, event.value);
+  }
+
+  // The program goes on after a stop: what was queued meanwhile was the
+  // system's, and the keys are as the device holds them now.
+  void GoOn();
+  // An event queued while the program stood still: it is dropped unseen.
+  bool QueuedWhileStopped(const input_event& event) const { return EventMicroseconds(event) < goneOnAt_; }
+
+  // Whether its device is still there: a device gone while the program was
+  // stopped may not have ended its reading yet.
+  bool Present() const;
+
   static int64_t EventMicroseconds(const input_event& event) {
     return static_cast<int64_t>(event.input_event_sec) * 1000000 + event.input_event_usec;
   }
@@ -93,9 +109,10 @@ class InputKeyboard {
   libevdev* device_;
   uint32_t id_ = 0;
   bool readAll_ = true;
-  bool hasPointer_ = false;
+  std::string controls_;
   bool taken_ = false;
-  int64_t takenAt_ = 0;
+  TakingWitness taking_;
+  int64_t goneOnAt_ = 0;
   // libevdev learns the keys only when it must resync, so that a key event
   // makes no call into it.
   KeyState keys_;

@@ -2,6 +2,8 @@
 
 #include <libevdev/libevdev.h>
 
+#include <initializer_list>
+
 #include "uinput_keyboard.h"
 
 bool CountsAsKeyboard(const libevdev* device) {
@@ -17,4 +19,21 @@ bool CountsAsKeyboard(const libevdev* device) {
   for (const unsigned letter : Letters)
     if (!libevdev_has_event_code(device, EV_KEY, letter)) return false;
   return true;
+}
+
+std::string ControlsBesideKeys(const libevdev* device) {
+  const auto has = [device](unsigned type, std::initializer_list<unsigned> codes) {
+    for (const unsigned code : codes)
+      if (libevdev_has_event_code(device, type, code)) return true;
+    return false;
+  };
+  if (has(EV_REL, {REL_X, REL_Y}) || has(EV_ABS, {ABS_X, ABS_Y, ABS_MT_POSITION_X, ABS_MT_POSITION_Y}))
+    return "moves a pointer";
+  const bool wheel = has(EV_REL, {REL_WHEEL, REL_HWHEEL, REL_WHEEL_HI_RES, REL_HWHEEL_HI_RES});
+  const bool dial = has(EV_REL, {REL_DIAL});
+  if (wheel && dial) return "has a wheel and a dial";
+  if (wheel) return "has a wheel";
+  if (dial) return "has a dial";
+  if (libevdev_has_event_type(device, EV_REL) || libevdev_has_event_type(device, EV_ABS)) return "has other controls";
+  return "";
 }

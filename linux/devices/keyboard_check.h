@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 struct libevdev;
 
 // A device counts as a keyboard when it has keys, RETURN and every letter.
@@ -9,3 +11,10 @@ struct libevdev;
 // reading this one's output, and this one reading back, would feed each
 // other without end. The program knows its own keyboard by its device too.
 bool CountsAsKeyboard(const libevdev* device);
+
+// What a keyboard has besides its keys, as a line to the players says it:
+// "moves a pointer" (a touchpad, a pointing stick), "has a wheel", "has a
+// dial" (a volume knob), "has a wheel and a dial", "has other controls";
+// "" for keys alone. Taking such a keyboard for the program alone would take
+// those from the system too.
+std::string ControlsBesideKeys(const libevdev* device);

@@ -76,6 +76,39 @@ TEST_P(KeyboardCheck, TellsKeyboardsFromOtherDevices) {
 INSTANTIATE_TEST_SUITE_P(Devices, KeyboardCheck, ::testing::ValuesIn(DeviceCases),
                          [](const auto& info) { return info.param.Name; });
 
+// What a keyboard has beside its keys, as the line that leaves it to the
+// system says it.
+TEST(KeyboardCheck, SaysWhatAKeyboardHasBesideItsKeys) {
+  struct Axis {
+    unsigned Type, Code;
+  };
+  const struct {
+    const char* Name;
+    std::vector<Axis> Axes;
+    const char* Said;
+  } cases[] = {
+      {"KeysAlone", {}, ""},
+      {"PointingStick", {{EV_REL, REL_X}, {EV_REL, REL_Y}}, "moves a pointer"},
+      {"Touchpad", {{EV_ABS, ABS_X}, {EV_ABS, ABS_Y}}, "moves a pointer"},
+      {"TouchpadOfManyFingers", {{EV_ABS, ABS_MT_POSITION_X}}, "moves a pointer"},
+      {"PointerAndWheel", {{EV_REL, REL_X}, {EV_REL, REL_Y}, {EV_REL, REL_WHEEL}}, "moves a pointer"},
+      {"SideWheel", {{EV_REL, REL_HWHEEL}}, "has a wheel"},
+      {"FineWheel", {{EV_REL, REL_WHEEL}, {EV_REL, REL_WHEEL_HI_RES}}, "has a wheel"},
+      {"VolumeKnob", {{EV_REL, REL_DIAL}}, "has a dial"},
+      {"WheelAndKnob", {{EV_REL, REL_HWHEEL}, {EV_REL, REL_DIAL}}, "has a wheel and a dial"},
+      {"VolumeAxis", {{EV_ABS, ABS_VOLUME}}, "has other controls"},
+      {"OtherMotion", {{EV_REL, REL_MISC}}, "has other controls"},
+  };
+  for (const auto& c : cases) {
+    const std::unique_ptr<libevdev, void (*)(libevdev*)> device(libevdev_new(), libevdev_free);
+    for (const unsigned key : With(Letters(), {KEY_ENTER})) libevdev_enable_event_code(device.get(), EV_KEY, key, nullptr);
+    const input_absinfo range{0, 0, 100, 0, 0, 0};
+    for (const Axis& axis : c.Axes)
+      libevdev_enable_event_code(device.get(), axis.Type, axis.Code, axis.Type == EV_ABS ? &range : nullptr);
+    EXPECT_EQ(ControlsBesideKeys(device.get()), c.Said) << c.Name;
+  }
+}
+
 const dev_t Own = makedev(13, 70);
 const dev_t First = makedev(13, 64);
 const dev_t Second = makedev(13, 65);
@@ -114,7 +147,9 @@ TEST(DeviceIdentities, IdsStartAtOneAndAreNeverGivenTwice) {
   EXPECT_EQ(AdmitNew(identities, Second), 4u);
 }
 
-KeyboardIdentity Usb(const char* phys, const char* uniq = "") { return {3, 0x046D, 0xC31C, 0x0110, phys, uniq}; }
+KeyboardIdentity Usb(const char* phys, const char* uniq = "", const char* name = "Logitech USB Keyboard") {
+  return {3, 0x046D, 0xC31C, 0x0110, phys, uniq, name};
+}
 
 // A player's keyboard that went away gets its id back once, when the same
 // keyboard comes; any other keyboard is new.
@@ -133,6 +168,24 @@ TEST(DeviceIdentities, APlayersKeyboardThatComesBackHasItsOldId) {
   EXPECT_FALSE(back);
 }
 
+// Both players' keyboards went away while the program stood still and came
+// back in the other order, each on the node the other had: each is its
+// player's again, by what it is.
+TEST(DeviceIdentities, KeyboardsThatComeBackOnEachOthersNodesAreKnownByWhatTheyAre) {
+  DeviceIdentities identities(Own);
+  bool back = false;
+  const uint32_t one = identities.Admit(First, Usb("usb-1/input0"), back);
+  const uint32_t two = identities.Admit(Second, Usb("usb-2/input0"), back);
+  identities.Forget(First);
+  identities.RememberGone(one, Usb("usb-1/input0"));
+  identities.Forget(Second);
+  identities.RememberGone(two, Usb("usb-2/input0"));
+  EXPECT_EQ(identities.Admit(First, Usb("usb-2/input0"), back), two);
+  EXPECT_TRUE(back);
+  EXPECT_EQ(identities.Admit(Second, Usb("usb-1/input0"), back), one);
+  EXPECT_TRUE(back);
+}
+
 TEST(KeyboardIdentity, TheSameKeyboardComesBack) {
   const struct {
     const char* Name;
@@ -141,9 +194,10 @@ TEST(KeyboardIdentity, TheSameKeyboardComesBack) {
   } cases[] = {
       {"SamePortAndIds", Usb("usb-1/input0"), Usb("usb-1/input0"), true},
       {"OtherPort", Usb("usb-1/input0"), Usb("usb-2/input0"), false},
-      {"OtherProduct", Usb("usb-1/input0"), {3, 0x046D, 0xC31D, 0x0110, "usb-1/input0", ""}, false},
-      {"OtherVersion", Usb("usb-1/input0"), {3, 0x046D, 0xC31C, 0x0111, "usb-1/input0", ""}, false},
-      {"OtherBus", Usb("usb-1/input0"), {5, 0x046D, 0xC31C, 0x0110, "usb-1/input0", ""}, false},
+      {"OtherProduct", Usb("usb-1/input0"), {3, 0x046D, 0xC31D, 0x0110, "usb-1/input0", "", ""}, false},
+      {"OtherVersion", Usb("usb-1/input0"), {3, 0x046D, 0xC31C, 0x0111, "usb-1/input0", "", ""}, false},
+      {"OtherBus", Usb("usb-1/input0"), {5, 0x046D, 0xC31C, 0x0110, "usb-1/input0", "", ""}, false},
+      {"OtherName", Usb("usb-1/input0"), Usb("usb-1/input0", "", "Logitech USB Keyboard Consumer Control"), false},
       // Wireless keyboards on one adapter share its place; the address tells.
       {"SameSerialOnOneAdapter", Usb("aa:bb", "11:22"), Usb("aa:bb", "11:22"), true},
       {"OtherSerialOnOneAdapter", Usb("aa:bb", "11:22"), Usb("aa:bb", "33:44"), false},

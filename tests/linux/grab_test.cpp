@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "grab_timing.h"
+#include "taking_witness.h"
 #include "key_state.h"
 #include "linux_recorders.h"
 #include "uinput_key_sink.h"
@@ -48,24 +49,81 @@ TEST(GrabTiming, WaitsForEveryKeyUp) {
   EXPECT_EQ(step(), GrabStep::Take);
 }
 
-// The events of a taken keyboard read after the taking, by their time: the
-// system had those before it, and would never see the release of a press
-// among them.
-TEST(GrabTiming, EventsBeforeTheTakingAreTheSystemsAndAPressAmongThemGivesItBack) {
-  struct Case {
-    int64_t Event;
+// The events of a taken keyboard read after the taking: the system had
+// those before the time read before it, and those that the witness had.
+// Every other event is the program's alone, the instant of the taking
+// included.
+TEST(TakingWitness, TellsTheSystemsEventsFromTheProgramsAndCrossesEachOffOnce) {
+  const int64_t from = 5'000'000;
+  TakingWitness witness;
+  witness.Start(from);
+  ASSERT_TRUE(witness.Add(from - 40, KEY_A, 1));
+  ASSERT_TRUE(witness.Add(from - 30, KEY_A, 0));
+  ASSERT_TRUE(witness.Add(from + 10, KEY_Q, 1));
+  ASSERT_TRUE(witness.Add(from + 30, KEY_Q, 0));
+  struct Step {
+    int64_t Time;
+    uint16_t Code;
     int32_t Value;
     TakenKey Outcome;
   };
-  const int64_t taken = 5'000'000;
-  const Case cases[] = {
-      {taken - 150, 1, TakenKey::GiveBack},  {taken - 150, 0, TakenKey::SystemHad},
-      {taken - 150, 2, TakenKey::SystemHad}, {taken, 1, TakenKey::GiveBack},
-      {taken, 0, TakenKey::SystemHad},       {taken + 1, 1, TakenKey::Pass},
-      {taken + 1, 0, TakenKey::Pass},        {taken + 1, 2, TakenKey::Pass},
+  const Step steps[] = {
+      {from - 150, KEY_X, 1, TakenKey::SystemHad}, {from - 150, KEY_X, 2, TakenKey::SystemHad},
+      {from - 40, KEY_A, 1, TakenKey::SystemHad},  {from, KEY_E, 1, TakenKey::Pass},
+      {from + 10, KEY_Q, 2, TakenKey::Pass},       {from + 10, KEY_E, 1, TakenKey::Pass},
+      {from + 10, KEY_Q, 1, TakenKey::SystemHad},  {from + 10, KEY_Q, 1, TakenKey::Pass},
+      {from + 30, KEY_Q, 0, TakenKey::SystemHad},  {from + 31, KEY_Q, 1, TakenKey::Pass},
+      {from + 30, KEY_Q, 0, TakenKey::Pass},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(AfterTaking(c.Event, taken, c.Value), c.Outcome) << c.Event - taken << " us, value " << c.Value;
+  for (const Step& step : steps)
+    EXPECT_EQ(witness.Classify(step.Time, step.Code, step.Value), step.Outcome)
+        << step.Time - from << " us, code " << step.Code << ", value " << step.Value;
+}
+
+// What the witness had, in order, leaves a key down for the system when the
+// last event of that key is no release: the taking must not hold.
+TEST(TakingWitness, SaysWhenWhatItHadLeavesAKeyDown) {
+  struct Event {
+    uint16_t Code;
+    int32_t Value;
+  };
+  const struct {
+    const char* Name;
+    std::vector<Event> Had;
+    bool Down;
+  } cases[] = {
+      {"Nothing", {}, false},
+      {"ATap", {{KEY_Q, 1}, {KEY_Q, 0}}, false},
+      {"APress", {{KEY_Q, 1}}, true},
+      {"AReleaseAlone", {{KEY_Q, 0}}, false},
+      {"ARepeatAlone", {{KEY_Q, 2}}, true},
+      {"OneTapAndOneHeld", {{KEY_Q, 1}, {KEY_W, 1}, {KEY_Q, 0}}, true},
+      {"PressedAgain", {{KEY_Q, 1}, {KEY_Q, 0}, {KEY_Q, 1}}, true},
+      {"TwoTapsInterleaved", {{KEY_Q, 1}, {KEY_W, 1}, {KEY_Q, 0}, {KEY_W, 0}}, false},
+  };
+  for (const auto& c : cases) {
+    TakingWitness witness;
+    witness.Start(1000);
+    int64_t time = 900;
+    for (const Event& event : c.Had) ASSERT_TRUE(witness.Add(time += 10, event.Code, event.Value));
+    EXPECT_EQ(witness.LeavesAKeyDown(), c.Down) << c.Name;
+  }
+}
+
+// A taking that saw more than it keeps does not count: the caller lets
+// go of it. A new taking starts afresh.
+TEST(TakingWitness, HasFixedRoomAndAnotherTakingStartsAfresh) {
+  TakingWitness witness;
+  witness.Start(100);
+  for (std::size_t i = 0; i < TakingWitness::Capacity; ++i)
+    ASSERT_TRUE(witness.Add(200 + static_cast<int64_t>(i), KEY_A, 2)) << i;
+  EXPECT_FALSE(witness.Add(500, KEY_A, 2));
+  witness.Start(1000);
+  EXPECT_FALSE(witness.LeavesAKeyDown());
+  EXPECT_EQ(witness.Classify(200, KEY_A, 2), TakenKey::SystemHad);
+  EXPECT_EQ(witness.Classify(1200, KEY_A, 2), TakenKey::Pass) << "an earlier taking's events are forgotten";
+  EXPECT_TRUE(witness.Add(1300, KEY_C, 1));
+  EXPECT_EQ(witness.Classify(1300, KEY_C, 1), TakenKey::SystemHad);
 }
 
 TEST(GrabTiming, ClaimedKeyboardsAreThePlayersOwn) {

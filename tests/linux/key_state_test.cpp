@@ -41,4 +41,32 @@ TEST(KeyState, EachKeyIsDownFromItsPressToItsRelease) {
   }
 }
 
+// Keys held when the keyboard was opened, or when the program went on after
+// a stop, were pressed for the system: their repeats and releases are not
+// the program's to route, until the key is pressed again.
+TEST(KeyState, KeysHeldForTheSystemAreNotRouted) {
+  uint8_t held[KeyState::ByteCount] = {};
+  held[KEY_W / 8] |= static_cast<uint8_t>(1u << (KEY_W % 8));
+  held[KEY_MAX / 8] |= static_cast<uint8_t>(1u << (KEY_MAX % 8));
+  KeyState keys;
+  keys.Note(KEY_A, 1);
+  keys.TakeFromDevice(held);
+  EXPECT_TRUE(keys.IsDown(KEY_W));
+  EXPECT_FALSE(keys.IsDown(KEY_A)) << "the device's keys replace what was noted";
+  const struct {
+    uint16_t Code;
+    int32_t Value;
+    bool Routed;
+  } steps[] = {
+      {KEY_W, 2, false},        {KEY_W, 2, false},   {KEY_A, 2, true},  // never held: as before
+      {KEY_W, 0, false},        {KEY_W, 1, true},    {KEY_W, 2, true},  {KEY_W, 0, true},
+      {KEY_MAX, 1, true},       {KEY_MAX, 2, true},  // pressed again: the program's from then on
+      {KEY_MAX + 1, 0, true},  // no key: decided elsewhere
+  };
+  for (const auto& step : steps)
+    EXPECT_EQ(keys.Note(step.Code, step.Value), step.Routed) << step.Code << ": " << step.Value;
+  EXPECT_TRUE(keys.IsDown(KEY_MAX));
+  EXPECT_FALSE(keys.IsDown(KEY_W));
+}
+
 }  // namespace

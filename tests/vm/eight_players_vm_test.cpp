@@ -148,11 +148,18 @@ TEST_F(EightPlayersTest, WithGrabEachClaimedKeyboardIsTakenAndTheNinthTakesTheLo
   EXPECT_EQ(output_.Drain(300ms), Events{}) << "player 2's old keyboard";
   types(kEightPlayers + 1, 2);
 
+  // The last player's keyboard goes and comes back as the others' do.
+  ASSERT_NO_FATAL_FAILURE(unplug(kEightPlayers));
+  plugIn(kEightPlayers);
+  ASSERT_TRUE(run_->WaitForLine(Back(kEightPlayers), 3s)) << ::testing::PrintToString(run_->OutLines());
+  types(kEightPlayers, kEightPlayers);
+
   EXPECT_EQ(Finish(SIGTERM), Events{});
   Lines expected = StartLines();
   const Lines after{Gone(3), prompt::kPress, prompt::ForPlayer(3), Back(3), prompt::kDone,
                     Gone(5), prompt::kPress, prompt::ForPlayer(5), Gone(2), prompt::kPress, prompt::ForPlayer(2),
-                    prompt::kPress, prompt::ForPlayer(5), Back(5), prompt::kDone};
+                    prompt::kPress, prompt::ForPlayer(5), Back(5), prompt::kDone,
+                    Gone(8), prompt::kPress, prompt::ForPlayer(8), Back(8), prompt::kDone};
   expected.insert(expected.end(), after.begin(), after.end());
   EXPECT_EQ(run_->OutLines(), expected);
 }

@@ -134,53 +134,53 @@ TEST_F(GrabTest, AKeyboardThatMovesAPointerTooIsLeftToTheSystemWithOneLine) {
       << ::testing::PrintToString(lines);
 }
 
-// A key pressed in the instant after the release that lets a keyboard be
-// taken reached the system down: it must reach it up too, and never twice.
-// The keyboard is plugged in anew for each round, so that its player has it
-// back and it is taken after its first keys, at a moment that moves from
-// round to round.
-TEST_F(GrabTest, AKeyPressedAsTheKeyboardIsTakenIsNeitherLeftDownNorTypedTwice) {
-  const std::string place = "usb-0000:00:14.0-1/input0";
-  auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, place);
-  VirtualKeyboard two("Test keyboard 2");
+// A key pressed in the instant after the RETURN that claims a keyboard,
+// while the others play: the keyboard is taken as the claim is handled, and
+// the key reached either the system or the program, never both and never
+// neither. Each round a new keyboard claims player 1's place, the last one
+// gone, at a moment that moves from round to round.
+TEST_F(GrabTest, AKeyPressedAsAClaimedKeyboardIsTakenReachesTheSystemOrTheProgramOnce) {
+  auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, PlaceOf(1));
+  VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, PlaceOf(2));
   SettingsFile settings(Settings());
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
-  // How Z went: typed for the system by the keyboard, passed on by the
-  // program, or pressed in the very instant of the taking (then neither
-  // types it, and the system sees only its release).
-  int bySystem = 0, byProgram = 0, inTheInstant = 0;
-  for (int round = 1; round <= 60 && !HasFailure(); ++round) {
+  const int rounds = Rounds(60);
+  int bySystem = 0, byProgram = 0, lost = 0;
+  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     one.reset();
-    ASSERT_TRUE(run_->WaitForLine("Player 1's keyboard went away.", 3s, round));
-    one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, place);
+    ASSERT_TRUE(run_->WaitForLine("Player 1's keyboard went away.", 3s, static_cast<size_t>(round)));
+    // A place of its own each round: a new keyboard, not the old one back.
+    one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, PlaceOf(100 + round));
     KeyRecorder desktop;
     ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
-    ASSERT_TRUE(run_->WaitForLine("Player 1's keyboard is back.", 3s, round));
-    one->Tap(KEY_X);
-    // Up to 200 us after the release, with the program at work meanwhile.
+    ASSERT_TRUE(run_->WaitUntilOpen(one->Node(), 3s));
+    two.Tap(KEY_W);  // player 2 plays on
+    EXPECT_EQ(Emitted(2), (Events{Down(KEY_I), Up(KEY_I)}));
+    one->Tap(KEY_ENTER);
+    // Up to 200 us after the claiming release, with the program at work
+    // meanwhile.
     const timespec pause{0, (round % 30) * 7000L};
     nanosleep(&pause, nullptr);
-    one->Press(KEY_Z);
+    one->Press(KEY_Q);
     std::this_thread::sleep_for(20ms);
-    one->Release(KEY_Z);
+    one->Release(KEY_Q);
+    ASSERT_TRUE(run_->WaitForLine(prompt::kDone, 3s, static_cast<size_t>(round) + 1));
     const Events system = desktop.Drain(50ms);
     const Events sent = output_.Drain(50ms);
-    const Events typed{Down(KEY_X), Up(KEY_X)};
-    if (system == Events{Down(KEY_X), Up(KEY_X), Down(KEY_Z), Up(KEY_Z)}) {
+    const Events claim{Down(KEY_ENTER), Up(KEY_ENTER)};
+    if (system == Events{Down(KEY_ENTER), Up(KEY_ENTER), Down(KEY_Q), Up(KEY_Q)} && sent.empty()) {
       ++bySystem;
-      EXPECT_EQ(sent, Events{}) << "typed twice";
-    } else if (system == typed) {
+    } else if (system == claim && sent == (Events{Down(KEY_Q), Up(KEY_Q)})) {
       ++byProgram;
-      EXPECT_EQ(sent, (Events{Down(KEY_Z), Up(KEY_Z)}));
     } else {
-      ++inTheInstant;
-      EXPECT_EQ(system, (Events{Down(KEY_X), Up(KEY_X), Up(KEY_Z)})) << "the system kept Z down";
-      EXPECT_EQ(sent, Events{});
+      ++lost;
+      ADD_FAILURE() << "Q reached the system as " << ::testing::PrintToString(system) << " and was sent as "
+                    << ::testing::PrintToString(sent);
     }
   }
-  std::printf("Z typed by the keyboard in %d rounds, passed on in %d, in the instant of the taking in %d\n",
-              bySystem, byProgram, inTheInstant);
+  std::printf("Q typed by the keyboard in %d rounds, passed on in %d, lost, twice or left down in %d\n", bySystem,
+              byProgram, lost);
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 

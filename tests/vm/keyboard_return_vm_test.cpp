@@ -2,6 +2,8 @@
 // that sleeps and wakes or a loose cable does, or another that takes its
 // place.
 #include <csignal>
+#include <cstdio>
+#include <thread>
 
 #include "keyforker_vm_fixture.h"
 
@@ -13,8 +15,23 @@ const std::string kPlace1 = "usb-0000:00:14.0-1/input0";
 const std::string kPlace2 = "usb-0000:00:14.0-2/input0";
 const std::string kGone1 = "Player 1's keyboard went away.";
 const std::string kBack1 = "Player 1's keyboard is back.";
+const std::string kGone2 = "Player 2's keyboard went away.";
+const std::string kBack2 = "Player 2's keyboard is back.";
 
 using KeyboardReturnTest = KeyforkerVmTest;
+
+// The game's settings with grab=1.
+std::string GrabSettings() {
+  std::string text = GameSettings(true);
+  text.insert(text.find("askplayer2"), "grab=1\n");
+  return text;
+}
+
+// A keyboard at `place` that repeats a held key as real ones do.
+std::unique_ptr<VirtualKeyboard> Repeating(const std::string& name, const std::string& place) {
+  return std::make_unique<VirtualKeyboard>(name, VirtualKeyboard::Keys::Full, place,
+                                           VirtualKeyboard::Repeats::AsRealKeyboards);
+}
 
 TEST_F(KeyboardReturnTest, ThePlayersKeyboardPluggedInAgainIsTheirsAtOnceWhileTheOtherPlaysOn) {
   auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
@@ -88,6 +105,117 @@ TEST_F(KeyboardReturnTest, AKeyboardBackUnderItsOldNumberWhileTheProgramWasStopp
   EXPECT_EQ(run_->OutLines(),
             (Lines{prompt::kInit, prompt::kPress, prompt::kPlayer1, prompt::kPress, prompt::kPlayer2, prompt::kDone,
                    kGone1, prompt::kPress, prompt::kPlayer1, kBack1, prompt::kDone}));
+}
+
+// With grab=1 a player's keyboard that comes back with no key down is
+// taken at once: a key held as soon as the program says it is back is the
+// player's alone, its repeats and its release too.
+TEST_F(KeyboardReturnTest, AKeyboardThatComesBackIsTakenAtOnceAndAKeyHeldRightAfterIsThePlayersAlone) {
+  auto one = Repeating("Test keyboard 1", kPlace1);
+  VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+  SettingsFile settings(GrabSettings());
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
+  const int rounds = Rounds(3);
+  int reachedTheSystem = 0;
+  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    one.reset();
+    ASSERT_TRUE(run_->WaitForLine(kGone1, 3s, static_cast<size_t>(round)));
+    one = Repeating("Test keyboard 1", kPlace1);
+    KeyRecorder desktop;
+    ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
+    ASSERT_TRUE(run_->WaitForLine(kBack1, 3s, static_cast<size_t>(round)));
+    one->Press(KEY_W);
+    std::this_thread::sleep_for(400ms);
+    one->Release(KEY_W);
+    const Events sent = output_.Drain(200ms);
+    ASSERT_GE(sent.size(), 3u) << ::testing::PrintToString(sent);
+    EXPECT_EQ(sent.front(), Down(KEY_KP8));
+    EXPECT_EQ(sent.back(), Up(KEY_KP8));
+    const Events system = desktop.Drain(100ms);
+    if (!system.empty()) {
+      ++reachedTheSystem;
+      ADD_FAILURE() << "the system got the keys of the keyboard that came back: " << ::testing::PrintToString(system);
+    }
+  }
+  std::printf("a key held as the keyboard came back reached the system in %d of %d rounds\n", reachedTheSystem,
+              rounds);
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+// One that comes back with a key down (pressed while the program could not
+// run) is taken once that key is up, as at the claim: the system had its
+// press, and gets its repeats and release; the program sends nothing for it.
+TEST_F(KeyboardReturnTest, AKeyboardThatComesBackWithAKeyDownIsTakenOnceThatKeyIsUp) {
+  auto one = Repeating("Test keyboard 1", kPlace1);
+  VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+  SettingsFile settings(GrabSettings());
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
+  ASSERT_TRUE(run_->Pause(1s)) << "the program did not stop";
+  one.reset();
+  one = Repeating("Test keyboard 1", kPlace1);
+  KeyRecorder desktop;
+  ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
+  one->Press(KEY_W);
+  run_->Signal(SIGCONT);
+  ASSERT_TRUE(run_->WaitForLine(kBack1, 3s)) << ::testing::PrintToString(run_->OutLines());
+  std::this_thread::sleep_for(400ms);
+  one->Release(KEY_W);
+  Events system = desktop.Drain(200ms);
+  ASSERT_GE(system.size(), 3u) << "the kernel repeated W while it was held: " << ::testing::PrintToString(system);
+  EXPECT_EQ(system.front(), Down(KEY_W));
+  EXPECT_EQ(system.back(), Up(KEY_W));
+  EXPECT_EQ(output_.Drain(100ms), Events{}) << "the program sent something for a key the system had";
+  std::this_thread::sleep_for(100ms);
+  one->Tap(KEY_X);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_X), Up(KEY_X)}));
+  EXPECT_EQ(desktop.Drain(200ms), Events{}) << "not taken once its key was up";
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+// Both players' keyboards unplugged while the program stood still (stopped,
+// or the computer asleep) and plugged back in the other order, so that each
+// has the node the other had: each is its player's again, known by what it
+// is, and nobody is asked for RETURN.
+TEST_F(KeyboardReturnTest, KeyboardsThatComeBackInTheOtherOrderWhileItWasStoppedAreEachTheirPlayersAgain) {
+  auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
+  auto two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+  SettingsFile settings(GameSettings(true));
+  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), two.get()}));
+  const int rounds = Rounds(4);
+  int unknown = 0;
+  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::string node1 = one->Node(), node2 = two->Node();
+    ASSERT_TRUE(run_->Pause(1s)) << "the program did not stop";
+    one.reset();
+    two.reset();
+    // The kernel gives the lowest free number first.
+    if (node1 < node2) {
+      two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+      one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
+    } else {
+      one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
+      two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+    }
+    ASSERT_EQ(one->Node(), node2) << "the keyboards did not swap their nodes: the case is not made";
+    ASSERT_EQ(two->Node(), node1);
+    run_->Signal(SIGCONT);
+    const bool back = run_->WaitForLine(kBack1, 3s, static_cast<size_t>(round)) &&
+                      run_->WaitForLine(kBack2, 3s, static_cast<size_t>(round)) &&
+                      run_->WaitForLine(prompt::kDone, 3s, static_cast<size_t>(round) + 1);
+    one->Tap(KEY_W);
+    const Events sent1 = output_.Take(2, 1s);
+    two->Tap(KEY_W);
+    const Events sent2 = output_.Take(2, 1s);
+    if (!back || sent1 != Events{Down(KEY_KP8), Up(KEY_KP8)} || sent2 != Events{Down(KEY_I), Up(KEY_I)}) {
+      ++unknown;
+      ADD_FAILURE() << "a player's keyboard was not known: " << ::testing::PrintToString(sent1) << ", "
+                    << ::testing::PrintToString(sent2) << "; " << ::testing::PrintToString(run_->OutLines());
+    }
+  }
+  std::printf("a keyboard back in another order was not known in %d of %d rounds\n", unknown, rounds);
+  EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
 }  // namespace

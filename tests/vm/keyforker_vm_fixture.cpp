@@ -38,6 +38,11 @@ std::string EightPlayerSettings(const std::string& extra, const std::string& pad
   return text;
 }
 
+int Rounds(int usual) {
+  const char* rounds = std::getenv("KF_VM_ROUNDS");
+  return rounds != nullptr && std::atoi(rounds) > 0 ? std::atoi(rounds) : usual;
+}
+
 std::string PlaceOf(int number) { return "usb-0000:00:14.0-" + std::to_string(number) + "/input0"; }
 
 std::vector<std::unique_ptr<VirtualKeyboard>> Keyboards(int count) {

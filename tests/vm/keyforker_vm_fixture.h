@@ -75,6 +75,10 @@ std::vector<std::unique_ptr<VirtualKeyboard>> Keyboards(int count);
 std::string PlaceOf(int number);
 std::vector<VirtualKeyboard*> FirstOf(const std::vector<std::unique_ptr<VirtualKeyboard>>& keyboards, int count);
 
+// How many rounds a case that plays a race runs: `usual`, or KF_VM_ROUNDS
+// when it is set, to count how often a fault shows.
+int Rounds(int usual);
+
 // One run of the program with its virtual keyboard recorded from "init"
 // on. The steps that wait for the program fail fatally: call them inside
 // ASSERT_NO_FATAL_FAILURE.

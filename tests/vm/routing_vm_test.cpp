@@ -57,6 +57,14 @@ TEST_F(RoutingTest, WithoutAskingPlayer2EveryOtherKeyboardIsPlayer2sIncludingOne
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_K), Up(KEY_K)}));
   one.Tap(KEY_S);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP2), Up(KEY_KP2)}));
+
+  // A key of a keyboard no one claimed, known only by its repeat (as after
+  // events lost to a full buffer): the kernel makes no release for it when
+  // the keyboard goes, so only the program's own account frees its target.
+  later.Repeat(KEY_D);
+  EXPECT_EQ(Emitted(1), (Events{Down(KEY_L)}));
+  later.Unplug();
+  EXPECT_EQ(Emitted(1), (Events{Up(KEY_L)})) << "the target of a keyboard that went away stayed down";
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 

@@ -2,7 +2,9 @@
 // terminal that takes no output (Ctrl+S) holds up no key, and Ctrl+Z (or a
 // background read or write of the terminal) stops it only once it has let
 // go of everything.
+#include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 #include "keyforker_vm_fixture.h"
@@ -11,6 +13,13 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The game's settings, player 2 asked for, and grab as given.
+std::string GrabSettings(bool grab) {
+  std::string text = GameSettings(true);
+  text.insert(text.find("askplayer2"), grab ? "grab=1\n" : "grab=0\n");
+  return text;
+}
 
 const std::string kCtrlS = "\x13";
 const std::string kCtrlQ = "\x11";
@@ -28,6 +37,15 @@ class TerminalTest : public ::testing::Test {
   void Type(const std::string& text) {
     run_->Type(text);
     std::this_thread::sleep_for(100ms);
+  }
+  // Player 1's keyboard, then player 2's, and the closing line.
+  void ClaimBoth(VirtualKeyboard& one, VirtualKeyboard& two) {
+    one.Tap(KEY_ENTER);
+    ASSERT_TRUE(run_->WaitForLine(prompt::kPlayer2, 3s));
+    two.Tap(KEY_ENTER);
+    ASSERT_TRUE(run_->WaitForLine(prompt::kDone, 3s));
+    // The keyboards are taken a moment after the closing line.
+    std::this_thread::sleep_for(200ms);
   }
   void ExpectEndWith0(std::chrono::milliseconds within) {
     run_->Signal(SIGTERM);
@@ -91,17 +109,10 @@ TEST_P(StopTest, LetsGoOfEveryKeyAndKeyboardBeforeItStopsAndTakesThemAgainWhenIt
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   KeyRecorder desktop;
   ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
-  std::string text = GameSettings(true);
-  text.insert(text.find("askplayer2"), "grab=1\n");
-  SettingsFile settings(text);
+  SettingsFile settings(GrabSettings(true));
   ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
-  one.Tap(KEY_ENTER);
-  ASSERT_TRUE(run_->WaitForLine(prompt::kPlayer2, 3s));
-  two.Tap(KEY_ENTER);
-  ASSERT_TRUE(run_->WaitForLine(prompt::kDone, 3s));
+  ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
   EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
-  // The keyboards are taken a moment after the closing line.
-  std::this_thread::sleep_for(200ms);
   one.Press(KEY_W);
   EXPECT_EQ(output_.Take(1, 2s), (Events{Down(KEY_KP8)}));
   two.Press(KEY_LEFTCTRL);  // in no table: passes as typed
@@ -130,6 +141,94 @@ TEST_P(StopTest, LetsGoOfEveryKeyAndKeyboardBeforeItStopsAndTakesThemAgainWhenIt
   EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
   ASSERT_NO_FATAL_FAILURE(ExpectEndWith0(2s));
 }
+
+// The same stop with nothing typed while it lasts: going on takes the
+// claimed keyboards again by itself, before any key comes.
+TEST_F(TerminalTest, AStopWithNothingTypedTakesTheKeyboardsAgainWhenItGoesOn) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  KeyRecorder desktop;
+  ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
+  SettingsFile settings(GrabSettings(true));
+  ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
+  ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
+  EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
+  Type(kCtrlZ);
+  ASSERT_TRUE(run_->WaitForStopped(true, 2s)) << "it did not stop";
+  run_->Signal(SIGCONT);
+  ASSERT_TRUE(run_->WaitForStopped(false, 2s));
+  std::this_thread::sleep_for(100ms);
+  one.Tap(KEY_X);
+  EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_X), Up(KEY_X)}));
+  EXPECT_EQ(desktop.Drain(300ms), Events{}) << "the keyboard was not taken again when the program went on";
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWith0(2s));
+}
+
+// A key held on a keyboard that repeats it, as real ones do, when Ctrl+Z
+// stops the program: its target goes up once, and nothing follows that
+// until the program goes on. What the player does while it stands still
+// (let the key go, tap it again) was the system's: it never comes out later.
+// Counted over rounds, as the repeats fall at any moment of the stop.
+class HeldAcrossStopTest : public TerminalTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(HeldAcrossStopTest, TheTargetGoesUpOnceAndWhatWasTypedWhileStoppedNeverComesOut) {
+  const bool grab = GetParam();
+  VirtualKeyboard one("Test keyboard 1", VirtualKeyboard::Keys::Full, PlaceOf(1),
+                      VirtualKeyboard::Repeats::AsRealKeyboards);
+  VirtualKeyboard two("Test keyboard 2");
+  KeyRecorder desktop;
+  ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
+  SettingsFile settings(GrabSettings(grab));
+  ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
+  ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
+  const int rounds = Rounds(3);
+  int sentAfterTheLetGo = 0, typedWhileStoppedCameOut = 0;
+  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    desktop.Drain(50ms);
+    one.Press(KEY_W);
+    std::this_thread::sleep_for(400ms);
+    run_->Type(kCtrlZ);
+    ASSERT_TRUE(run_->WaitForStopped(true, 2s)) << "it did not stop";
+    const Events sent = output_.Drain(200ms);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.front(), Down(KEY_KP8));
+    const auto letGo = std::find(sent.begin(), sent.end(), Up(KEY_KP8));
+    ASSERT_NE(letGo, sent.end()) << "Keypad 8 left down while it is stopped: " << ::testing::PrintToString(sent);
+    if (letGo + 1 != sent.end()) {
+      ++sentAfterTheLetGo;
+      ADD_FAILURE() << "sent after the let-go: " << ::testing::PrintToString(sent);
+    }
+    one.Release(KEY_W);
+    one.Tap(KEY_W);
+    if (grab) {
+      // Given back: the system has the keys typed while it stands still
+      // (and the repeats of W until it was let go).
+      Events typed = desktop.Drain(200ms);
+      typed.erase(std::remove(typed.begin(), typed.end(), KeyEvent{KEY_W, 2}), typed.end());
+      EXPECT_EQ(typed, (Events{Up(KEY_W), Down(KEY_W), Up(KEY_W)}));
+    }
+    run_->Signal(SIGCONT);
+    ASSERT_TRUE(run_->WaitForStopped(false, 2s));
+    const Events late = output_.Drain(300ms);
+    if (!late.empty()) {
+      ++typedWhileStoppedCameOut;
+      ADD_FAILURE() << "what was typed while it stood still came out after it went on: "
+                    << ::testing::PrintToString(late);
+    }
+    // It plays on, with the keyboard taken again.
+    one.Tap(KEY_W);
+    EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+    if (grab) {
+      EXPECT_EQ(desktop.Drain(100ms), Events{}) << "the keyboard was not taken again";
+    }
+  }
+  std::printf("grab=%d: sent after the let-go in %d of %d stops; typed while stopped came out in %d\n", grab ? 1 : 0,
+              sentAfterTheLetGo, rounds, typedWhileStoppedCameOut);
+  ASSERT_NO_FATAL_FAILURE(ExpectEndWith0(2s));
+}
+
+INSTANTIATE_TEST_SUITE_P(GrabOrNot, HeldAcrossStopTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Grab" : "NoGrab"; });
 
 INSTANTIATE_TEST_SUITE_P(Ways, StopTest,
                          ::testing::Values(StopCase{"CtrlZ", 0}, StopCase{"BackgroundRead", SIGTTIN},

@@ -32,10 +32,11 @@ std::string EventNodeOf(const std::string& sysname) {
 
 }  // namespace
 
-VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys, const std::string& phys) {
+VirtualKeyboard::VirtualKeyboard(const std::string& name, Keys keys, const std::string& phys, Repeats repeats) {
   fd_ = open("/dev/uinput", O_WRONLY | O_CLOEXEC);
   Check(fd_ >= 0, "open /dev/uinput");
   Check(ioctl(fd_, UI_SET_EVBIT, EV_KEY) == 0, "UI_SET_EVBIT");
+  if (repeats == Repeats::AsRealKeyboards) Check(ioctl(fd_, UI_SET_EVBIT, EV_REP) == 0, "UI_SET_EVBIT");
   // Every key of a full-size keyboard, so that any test key can be typed and
   // the device looks like a keyboard by every rule.
   for (int code = KEY_ESC; code <= KEY_MICMUTE; ++code) {
