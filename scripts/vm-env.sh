@@ -116,11 +116,12 @@ pack_initramfs() {  # pack_initramfs <stage> <init> <out> <applets...>
 
 # Boots the kernel with <initrd>, writes the serial console to <log> without
 # carriage returns, and gives up after <seconds>. Returns qemu's status (124
-# on time-out).
+# on time-out). One processor, unless KF_VM_CPUS says more: races between
+# the program's threads show more often on several.
 boot_vm() {  # boot_vm <initrd> <log> <seconds>
   local initrd="$1" log="$2" seconds="$3" status
   # TCG: KVM hangs in nested virtualisation on these machines.
-  timeout --foreground -k 5 "$seconds" qemu-system-x86_64 -accel tcg -m 512 -smp 1 \
+  timeout --foreground -k 5 "$seconds" qemu-system-x86_64 -accel tcg -m 512 -smp "${KF_VM_CPUS:-1}" \
     -kernel "$vm_kernel" -initrd "$initrd" \
     -append "console=ttyS0 panic=-1 quiet" \
     -nic none -nographic -no-reboot -monitor none -serial stdio </dev/null 2>&1 | stdbuf -oL tr -d '\r' >"$log"

@@ -146,7 +146,7 @@ TEST_F(GrabTest, AKeyPressedAsAClaimedKeyboardIsTakenReachesTheSystemOrTheProgra
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
   const int rounds = Rounds(60);
   int bySystem = 0, byProgram = 0, lost = 0;
-  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     one.reset();
     ASSERT_TRUE(run_->WaitForLine("Player 1's keyboard went away.", 3s, static_cast<size_t>(round)));

@@ -117,7 +117,7 @@ TEST_F(KeyboardReturnTest, AKeyboardThatComesBackIsTakenAtOnceAndAKeyHeldRightAf
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), &two}));
   const int rounds = Rounds(3);
   int reachedTheSystem = 0;
-  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     one.reset();
     ASSERT_TRUE(run_->WaitForLine(kGone1, 3s, static_cast<size_t>(round)));
@@ -176,34 +176,29 @@ TEST_F(KeyboardReturnTest, AKeyboardThatComesBackWithAKeyDownIsTakenOnceThatKeyI
 // Both players' keyboards unplugged while the program stood still (stopped,
 // or the computer asleep) and plugged back in the other order, so that each
 // has the node the other had: each is its player's again, known by what it
-// is, and nobody is asked for RETURN.
+// is, and nobody is asked for RETURN. A run of the program each round, as
+// the order in which it learns of the changes varies.
 TEST_F(KeyboardReturnTest, KeyboardsThatComeBackInTheOtherOrderWhileItWasStoppedAreEachTheirPlayersAgain) {
-  auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
-  auto two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
   SettingsFile settings(GameSettings(true));
-  ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), two.get()}));
-  const int rounds = Rounds(4);
+  const int rounds = Rounds(3);
   int unknown = 0;
-  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
+    auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
+    auto two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+    ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, {one.get(), two.get()}));
     const std::string node1 = one->Node(), node2 = two->Node();
     ASSERT_TRUE(run_->Pause(1s)) << "the program did not stop";
     one.reset();
     two.reset();
     // The kernel gives the lowest free number first.
-    if (node1 < node2) {
-      two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
-      one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
-    } else {
-      one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
-      two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
-    }
+    two = std::make_unique<VirtualKeyboard>("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
+    one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, kPlace1);
     ASSERT_EQ(one->Node(), node2) << "the keyboards did not swap their nodes: the case is not made";
     ASSERT_EQ(two->Node(), node1);
     run_->Signal(SIGCONT);
-    const bool back = run_->WaitForLine(kBack1, 3s, static_cast<size_t>(round)) &&
-                      run_->WaitForLine(kBack2, 3s, static_cast<size_t>(round)) &&
-                      run_->WaitForLine(prompt::kDone, 3s, static_cast<size_t>(round) + 1);
+    const bool back = run_->WaitForLine(kBack1, 3s) && run_->WaitForLine(kBack2, 3s) &&
+                      run_->WaitForLine(prompt::kDone, 3s, 2);
     one->Tap(KEY_W);
     const Events sent1 = output_.Take(2, 1s);
     two->Tap(KEY_W);
@@ -213,9 +208,9 @@ TEST_F(KeyboardReturnTest, KeyboardsThatComeBackInTheOtherOrderWhileItWasStopped
       ADD_FAILURE() << "a player's keyboard was not known: " << ::testing::PrintToString(sent1) << ", "
                     << ::testing::PrintToString(sent2) << "; " << ::testing::PrintToString(run_->OutLines());
     }
+    EXPECT_EQ(Finish(SIGTERM), Events{});
   }
   std::printf("a keyboard back in another order was not known in %d of %d rounds\n", unknown, rounds);
-  EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
 }  // namespace

@@ -182,9 +182,10 @@ TEST_P(HeldAcrossStopTest, TheTargetGoesUpOnceAndWhatWasTypedWhileStoppedNeverCo
   ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
   const int rounds = Rounds(3);
   int sentAfterTheLetGo = 0, typedWhileStoppedCameOut = 0;
-  for (int round = 1; round <= rounds && !HasFailure(); ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     desktop.Drain(50ms);
+    output_.Drain(50ms);
     one.Press(KEY_W);
     std::this_thread::sleep_for(400ms);
     run_->Type(kCtrlZ);
