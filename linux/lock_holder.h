@@ -11,13 +11,39 @@
 // through sudo or a set-user-id wrapper.
 std::optional<uid_t> RealUidInProcStatus(std::string_view status);
 
-// The line a second start prints. The user is the running copy's, by name
-// or by number; none when /proc hides other users' processes (hidepid), so
-// that the copy is another user's. A holder in another pid namespace has no
-// number here.
-std::string AlreadyRunsLine(pid_t pid, const std::optional<std::string>& user);
+// Whether the holder's program is the same file as this start's own: seen
+// for one's own processes, and for every process when root.
+enum class HolderProgram { Same, Other, Hidden };
 
-// The line of a start that finds the lock held by a process that is no copy
-// of the program, by its name (/proc/PID/comm): it is no start beside a
-// running copy, and ends as a failed one.
-std::string ForeignHolderProblem(pid_t pid, const std::string& name);
+// Who a process runs for: its real user.
+struct HolderUser {
+  uid_t RealUid;
+  std::string Name;  // from the user database, or the number
+};
+
+// What a start learns of the process that holds the lock on /dev/uinput.
+struct LockHolderFacts {
+  // As F_GETLK names it: 0 for a holder in another pid namespace, -1 for a
+  // lock of an open file description, which no process owns.
+  pid_t Pid = 0;
+  // /proc/PID/comm; nothing when /proc does not show it.
+  std::optional<std::string> Name;
+  // Nothing when /proc does not show it.
+  std::optional<HolderUser> User;
+  HolderProgram Program = HolderProgram::Hidden;
+};
+
+struct LockHolderVerdict {
+  // A copy shown to run: the start hands over to it and ends with 0.
+  bool CopyRuns;
+  // The line for the standard output when a copy runs, else the problem
+  // that ends the start with 1.
+  std::string Line;
+};
+
+// Whether the holder is shown to be a copy of the program, by what no other
+// user can fake: its program is this start's own file, or, where its
+// program is hidden, it runs as root under the program's name, which only
+// root can make. Once /dev/uinput was open to all, anyone may have kept a
+// lock on it, under any name; such a holder is named, never called a copy.
+LockHolderVerdict JudgeLockHolder(const LockHolderFacts& holder);

@@ -40,9 +40,6 @@
 
 namespace {
 
-// As the kernel names the program's processes.
-constexpr const char* ProgramName = "keyforker";
-
 // Every line the program writes. Its writing thread starts with the run;
 // until then, and for the options that only answer, each line is written
 // at once.
@@ -121,10 +118,9 @@ int Run(const ProgramOptions& options, const char* argv0) {
   UinputLock lock;
   const UinputLock::Outcome locked = lock.Acquire(UinputPath);
   if (locked == UinputLock::Outcome::HeldElsewhere) {
-    const pid_t holder = lock.HolderPid();
-    const std::optional<std::string> name = ProcessName(holder);
-    if (name && *name != ProgramName) return Fail(ForeignHolderProblem(holder, *name));
-    Tell(Out, AlreadyRunsLine(holder, ProcessUser(holder)));
+    const LockHolderVerdict holder = JudgeLockHolder(ReadLockHolder(lock.HolderPid()));
+    if (!holder.CopyRuns) return Fail(holder.Line);
+    Tell(Out, holder.Line);
     return EXIT_SUCCESS;
   }
 

@@ -2,14 +2,9 @@
 
 #include <sys/types.h>
 
-#include <optional>
-#include <string>
+#include "lock_holder.h"
 
-// Who a process runs for: the name of its real user, or the user's number
-// when the user database names none; nothing when the process has ended or
-// /proc hides it.
-std::optional<std::string> ProcessUser(pid_t pid);
-
-// The name of a process's program as the kernel keeps it (/proc/PID/comm);
-// nothing when the process has ended or /proc hides it.
-std::optional<std::string> ProcessName(pid_t pid);
+// What /proc shows this start of the process `pid` that holds the lock: its
+// name, its real user, and whether its program is this start's own file.
+// Each is read once; a process that ends meanwhile shows nothing more.
+LockHolderFacts ReadLockHolder(pid_t pid);

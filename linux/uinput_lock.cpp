@@ -36,7 +36,6 @@ UinputLock::Outcome UinputLock::AskHolder() {
   holder.l_type = F_WRLCK;
   holder.l_whence = SEEK_SET;
   if (::fcntl(fd_.Get(), F_GETLK, &holder) != 0 || holder.l_type == F_UNLCK) return Outcome::Failed;
-  // A holder in another pid namespace shows as 0.
   holder_ = holder.l_pid;
   return Outcome::HeldElsewhere;
 }

@@ -23,7 +23,9 @@ class UinputLock {
 
   Outcome Acquire(const std::string& path);
 
-  pid_t HolderPid() const { return holder_; }  // for HeldElsewhere; 0 when out of sight
+  // For HeldElsewhere, as F_GETLK names the holder: 0 for a process out of
+  // sight, -1 for a lock that an open file description holds.
+  pid_t HolderPid() const { return holder_; }
   // For Failed: the error of the open (0 when the open succeeded), and the
   // line for a failed lock.
   int OpenError() const { return openError_; }

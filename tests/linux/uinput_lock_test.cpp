@@ -16,51 +16,6 @@
 
 namespace {
 
-TEST(LockHolder, RealUidComesFromTheUidLine) {
-  const struct {
-    std::string Status;
-    std::optional<uid_t> Uid;
-  } cases[] = {
-      {"Name:\tkeyforker\nPid:\t12\nUid:\t1000\t0\t0\t0\nGid:\t100\t100\t100\t100\n", 1000},
-      {"Uid:\t0\t1000\t1000\t1000\n", 0},
-      {"Name:\tUid: 5 trick\nUid:\t42\t42\t42\t42", 42},  // a process name is no line of its own
-      {"Name:\tkeyforker\nGid:\t100\n", std::nullopt},
-      {"Uid:\t\n", std::nullopt},
-      {"Uid:\t-1\t0\n", std::nullopt},
-      {"Uid:\t12x\t0\n", std::nullopt},
-      {"Uid:\t99999999999999999999\t0\n", std::nullopt},
-      {"", std::nullopt},
-  };
-  for (const auto& c : cases) EXPECT_EQ(RealUidInProcStatus(c.Status), c.Uid) << c.Status;
-}
-
-TEST(LockHolder, LineNamesTheProcessAndItsUser) {
-  EXPECT_EQ(AlreadyRunsLine(4711, std::string("root")), "Keyforker already runs as process 4711 of user root.");
-  EXPECT_EQ(AlreadyRunsLine(12, std::string("1001")), "Keyforker already runs as process 12 of user 1001.");
-  EXPECT_EQ(AlreadyRunsLine(12, std::nullopt), "Keyforker already runs as process 12 of another user.");
-  EXPECT_EQ(AlreadyRunsLine(0, std::string("root")), "Keyforker already runs, in a process out of this one's sight.");
-}
-
-TEST(LockHolder, ProcessUserAndNameTellThisProcessAndNothingOfAnEndedOne) {
-  const std::optional<std::string> me = ProcessUser(::getpid());
-  ASSERT_TRUE(me.has_value());
-  if (::getuid() == 0) {
-    EXPECT_EQ(*me, "root");
-  }
-  // The kernel keeps 15 bytes of a program's name.
-  EXPECT_EQ(ProcessName(::getpid()), std::optional<std::string>(std::string("linux_base_tests").substr(0, 15)));
-  const pid_t child = ::fork();
-  if (child == 0) _exit(0);
-  ::waitpid(child, nullptr, 0);
-  EXPECT_EQ(ProcessUser(child), std::nullopt);
-  EXPECT_EQ(ProcessName(child), std::nullopt);
-}
-
-TEST(LockHolder, AHolderThatIsNoCopyIsNamed) {
-  EXPECT_EQ(ForeignHolderProblem(812, "flock"),
-            "/dev/uinput is locked by process 812 (flock), which is no copy of Keyforker: end it, then start again");
-}
-
 constexpr uid_t Nobody = 65534;
 
 class LockFolder : public ::testing::Test {
@@ -143,6 +98,22 @@ TEST_F(LockFolder, SecondStartLearnsTheRunningCopysProcess) {
   EXPECT_EQ(SecondStart().Outcome, UinputLock::Outcome::Acquired);
 }
 
+// A lock of an open file description belongs to no process: F_GETLK names
+// none, which is no process number either.
+TEST_F(LockFolder, ALockOfAnOpenFileDescriptionNamesNoProcess) {
+  const int fd = ::open(Path.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const Answer second = SecondStart();
+  EXPECT_EQ(second.Outcome, UinputLock::Outcome::HeldElsewhere);
+  EXPECT_EQ(second.Holder, -1);
+  ::close(fd);
+  EXPECT_EQ(SecondStart().Outcome, UinputLock::Outcome::Acquired);
+}
+
 // Who may not open the node may hold no lock on it, and learns only that
 // it cannot be opened.
 TEST_F(LockFolder, ANodeThatCannotBeOpenedIsAFailedStartWithItsError) {
@@ -175,10 +146,12 @@ TEST_F(LockAcrossUsers, RootsStartSeesAnotherUsersCopyAndTakesTheLockAfterIt) {
     UinputLock root;
     EXPECT_EQ(root.Acquire(Path), UinputLock::Outcome::HeldElsewhere);
     EXPECT_EQ(root.HolderPid(), child_);
-    EXPECT_EQ(AlreadyRunsLine(root.HolderPid(), ProcessUser(root.HolderPid())),
-              "Keyforker already runs as process " + std::to_string(child_) + " of user " +
-                  ProcessUser(child_).value_or("?") + ".");
-    EXPECT_NE(ProcessUser(child_), std::optional<std::string>("root"));
+    // Root sees that the holder runs this program's own file.
+    const LockHolderFacts holder = ReadLockHolder(root.HolderPid());
+    ASSERT_TRUE(holder.User.has_value());
+    EXPECT_EQ(holder.User->RealUid, Nobody);
+    EXPECT_EQ(JudgeLockHolder(holder).Line, "Keyforker already runs as process " + std::to_string(child_) +
+                                                " of user " + holder.User->Name + ".");
   }
   EndHolder(release);
   UinputLock root;

@@ -1,7 +1,9 @@
 // How a run begins and ends: refused settings, no settings, missing
 // permissions or uinput, a second copy, and the signals that end it.
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -310,6 +312,118 @@ TEST_F(StartAndEndTest, ALockHeldByAnotherProgramEndsTheStartWith1AndNamesIt) {
   EXPECT_EQ(run.ErrLines(), Lines{"keyforker: /dev/uinput is locked by process " + std::to_string(other.Pid()) +
                                   " (vm_tests), which is no copy of Keyforker: end it, then start again"});
   EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+}
+
+// A user who once might open /dev/uinput (while it was open to all) and
+// keeps a lock on it from then, in a process named as the program is. It
+// may be shown to be no copy only by what nobody but root can fake: root's
+// start sees that its program is another file, a player's start cannot see
+// its program at all. Neither makes a keyboard, and neither calls it a copy.
+void LockUinputAsKeyforker() {
+  prctl(PR_SET_NAME, "keyforker");
+  const int fd = open("/dev/uinput", O_RDWR | O_CLOEXEC);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  fcntl(fd, F_SETLK, &lock);
+}
+
+// Gives a device node to another group for the life of the object.
+class NodeGroup {
+ public:
+  NodeGroup(const std::string& path, gid_t group) : path_(path) {
+    struct stat st {};
+    stat(path.c_str(), &st);
+    old_ = st.st_gid;
+    given_ = chown(path.c_str(), static_cast<uid_t>(-1), group) == 0;
+  }
+  ~NodeGroup() {
+    if (given_ && chown(path_.c_str(), static_cast<uid_t>(-1), old_) != 0) ADD_FAILURE() << "left " << path_;
+  }
+  NodeGroup(const NodeGroup&) = delete;
+  NodeGroup& operator=(const NodeGroup&) = delete;
+
+ private:
+  std::string path_;
+  gid_t old_;
+  bool given_;
+};
+
+TEST_F(StartAndEndTest, ALockKeptFromWhenAllMightOpenUinputIsNoCopyThoughNamedKeyforker) {
+  VirtualKeyboard one("Test keyboard 1");
+  std::optional<NodeMode> openToAll(std::in_place, "/dev/uinput", 0666);
+  LockHolder other(LockUinputAsKeyforker, ProgramRun::User{2000, 2000});
+  openToAll.reset();
+  // Then given to the players alone, as a desktop's rule does.
+  NodeGroup players("/dev/uinput", kPlayer.gid);
+  NodeMode uinput("/dev/uinput", 0660);
+  SettingsFile settings(GameSettings(false));
+  const std::string process = "keyforker: /dev/uinput is locked by process " + std::to_string(other.Pid()) +
+                              " (keyforker) of user 2000, which ";
+  const struct {
+    const char* who;
+    std::optional<ProgramRun::User> user;
+    std::string line;
+  } starts[] = {
+      {"root", std::nullopt,
+       process + "runs a program file other than this one's (another version, or one installed elsewhere): end "
+                 "it, then start again"},
+      {"player", kPlayer,
+       process + "cannot be shown to be a copy of Keyforker, as its program is hidden from this user: end it (as "
+                 "user 2000 or root), then start again"},
+  };
+  for (const auto& start : starts) {
+    SCOPED_TRACE(start.who);
+    ProgramRun run(ProgramPath(), {settings.Path()}, start.user);
+    EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1));
+    EXPECT_EQ(run.OutLines(), Lines{});
+    EXPECT_EQ(run.ErrLines(), Lines{start.line});
+    EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+  }
+}
+
+// The children made while the object lives start in a PID namespace of
+// their own, as in a container, where nothing outside it has a number.
+class ChildrenInANewPidNamespace {
+ public:
+  ChildrenInANewPidNamespace() : own_(open("/proc/self/ns/pid", O_RDONLY | O_CLOEXEC)) {
+    made_ = own_ >= 0 && unshare(CLONE_NEWPID) == 0;
+  }
+  ~ChildrenInANewPidNamespace() {
+    if (made_) setns(own_, CLONE_NEWPID);
+    if (own_ >= 0) close(own_);
+  }
+  ChildrenInANewPidNamespace(const ChildrenInANewPidNamespace&) = delete;
+  ChildrenInANewPidNamespace& operator=(const ChildrenInANewPidNamespace&) = delete;
+  bool Made() const { return made_; }
+
+ private:
+  int own_;
+  bool made_ = false;
+};
+
+// Whatever runs outside the namespace, the start inside it cannot tell:
+// it names no copy, and ends as a start that did not run.
+TEST_F(StartAndEndTest, AStartInAnotherPidNamespaceBesideACopyEndsWith1AndSaysItCannotSeeTheHolder) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings(GameSettings(false));
+  ASSERT_NO_FATAL_FAILURE(Start({settings.Path()}));
+  std::unique_ptr<ProgramRun> contained;
+  {
+    ChildrenInANewPidNamespace namespaced;
+    ASSERT_TRUE(namespaced.Made());
+    contained = std::make_unique<ProgramRun>(ProgramPath(), Lines{settings.Path()});
+  }
+  EXPECT_EQ(contained->WaitForExit(5s), std::optional<int>(1));
+  EXPECT_EQ(contained->OutLines(), Lines{});
+  EXPECT_EQ(contained->ErrLines(),
+            Lines{"keyforker: /dev/uinput is locked by a process out of this one's sight (in another PID namespace, "
+                  "such as a container's or the host's): end it there, then start again"});
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
 class EndingSignalTest : public KeyforkerVmTest, public ::testing::WithParamInterface<int> {};
