@@ -8,6 +8,8 @@
 # beside the echo, the idle time and a soak of 80,000 key events typed on the
 # eight keyboards at once. Figures, not tests: nothing fails on a number.
 # Usage: linux_figures.sh [build-dir]   (default build/release)
+# KF_VM_PROGRAM, when set, is a build of the program measured in place of
+# the one just built (an earlier one, to compare).
 set -uo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -20,6 +22,10 @@ build_vm_programs "$build" || exit 1
 stage="$build/stage-figures"
 rm -rf "$stage" && mkdir -p "$stage"
 stage_program "$build" "$stage"
+if [[ -n "${KF_VM_PROGRAM:-}" ]]; then
+  cp "$KF_VM_PROGRAM" "$stage/bin/keyforker"
+  copy_shared_libraries "$stage" "$KF_VM_PROGRAM"
+fi
 cp "$build/tests/vm/linux_figures" "$build/tests/vm/evdev_echo" "$stage/bin/"
 echo '/bin/linux_figures /bin/keyforker /bin/evdev_echo 2>&1' >"$stage/suite.sh"
 

@@ -163,22 +163,26 @@ TEST_F(TerminalTest, AStopWithNothingTypedTakesTheKeyboardsAgainWhenItGoesOn) {
   ASSERT_NO_FATAL_FAILURE(ExpectEndWith0(2s));
 }
 
-// A key held on a keyboard that repeats it, as real ones do, when Ctrl+Z
-// stops the program: its target goes up once, and nothing follows that
-// until the program goes on. What the player does while it stands still
-// (let the key go, tap it again) was the system's: it never comes out later.
-// Counted over rounds, as the repeats fall at any moment of the stop.
+// A key held on a keyboard that repeats it, as real ones do, and a pad
+// button held when Ctrl+Z stops the program: each goes up once, and nothing
+// follows that until the program goes on. What the player does while it
+// stands still (let go, tap again) was the system's: it never comes out
+// later, neither as keys nor on the pad. Counted over rounds, as the repeats
+// fall at any moment of the stop.
 class HeldAcrossStopTest : public TerminalTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(HeldAcrossStopTest, TheTargetGoesUpOnceAndWhatWasTypedWhileStoppedNeverComesOut) {
+TEST_P(HeldAcrossStopTest, EverythingGoesUpOnceAndWhatWasTypedWhileStoppedNeverComesOut) {
   const bool grab = GetParam();
   VirtualKeyboard one("Test keyboard 1", VirtualKeyboard::Keys::Full, PlaceOf(1),
                       VirtualKeyboard::Repeats::AsRealKeyboards);
   VirtualKeyboard two("Test keyboard 2");
   KeyRecorder desktop;
   ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
-  SettingsFile settings(GrabSettings(grab));
+  // Q works the pad's A button.
+  SettingsFile settings(GrabSettings(grab) + "[pad1]\n0x51=a\n");
   ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
+  KeyRecorder pad;
+  ASSERT_TRUE(pad.Open("Keyforker pad 1", 2s)) << "no pad";
   ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
   const int rounds = Rounds(3);
   int sentAfterTheLetGo = 0, typedWhileStoppedCameOut = 0;
@@ -186,39 +190,48 @@ TEST_P(HeldAcrossStopTest, TheTargetGoesUpOnceAndWhatWasTypedWhileStoppedNeverCo
     SCOPED_TRACE("round " + std::to_string(round));
     desktop.Drain(50ms);
     output_.Drain(50ms);
+    pad.Drain(50ms);
+    one.Press(KEY_Q);
     one.Press(KEY_W);
     std::this_thread::sleep_for(400ms);
     run_->Type(kCtrlZ);
     ASSERT_TRUE(run_->WaitForStopped(true, 2s)) << "it did not stop";
     const Events sent = output_.Drain(200ms);
+    const Events pressed = pad.Drain(50ms);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.front(), Down(KEY_KP8));
     const auto letGo = std::find(sent.begin(), sent.end(), Up(KEY_KP8));
     ASSERT_NE(letGo, sent.end()) << "Keypad 8 left down while it is stopped: " << ::testing::PrintToString(sent);
-    if (letGo + 1 != sent.end()) {
+    if (letGo + 1 != sent.end() || pressed != Events{Down(BTN_SOUTH), Up(BTN_SOUTH)}) {
       ++sentAfterTheLetGo;
-      ADD_FAILURE() << "sent after the let-go: " << ::testing::PrintToString(sent);
+      ADD_FAILURE() << "sent after the let-go: " << ::testing::PrintToString(sent) << ", on the pad "
+                    << ::testing::PrintToString(pressed);
     }
     one.Release(KEY_W);
+    one.Release(KEY_Q);
     one.Tap(KEY_W);
+    one.Tap(KEY_Q);
     if (grab) {
       // Given back: the system has the keys typed while it stands still
       // (and the repeats of W until it was let go).
       Events typed = desktop.Drain(200ms);
       typed.erase(std::remove(typed.begin(), typed.end(), KeyEvent{KEY_W, 2}), typed.end());
-      EXPECT_EQ(typed, (Events{Up(KEY_W), Down(KEY_W), Up(KEY_W)}));
+      EXPECT_EQ(typed, (Events{Up(KEY_W), Up(KEY_Q), Down(KEY_W), Up(KEY_W), Down(KEY_Q), Up(KEY_Q)}));
     }
     run_->Signal(SIGCONT);
     ASSERT_TRUE(run_->WaitForStopped(false, 2s));
     const Events late = output_.Drain(300ms);
-    if (!late.empty()) {
+    const Events latePad = pad.Drain(50ms);
+    if (!late.empty() || !latePad.empty()) {
       ++typedWhileStoppedCameOut;
       ADD_FAILURE() << "what was typed while it stood still came out after it went on: "
-                    << ::testing::PrintToString(late);
+                    << ::testing::PrintToString(late) << ", on the pad " << ::testing::PrintToString(latePad);
     }
     // It plays on, with the keyboard taken again.
     one.Tap(KEY_W);
     EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+    one.Tap(KEY_Q);
+    EXPECT_EQ(pad.Take(2, 2s), (Events{Down(BTN_SOUTH), Up(BTN_SOUTH)}));
     if (grab) {
       EXPECT_EQ(desktop.Drain(100ms), Events{}) << "the keyboard was not taken again";
     }
