@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Runs each libFuzzer target of a build for a given time, on a copy of its
-# seed corpus, as many at once as there are processors, and fails when one
-# of them finds a crash, a hang or a leak. Ends with "N passed, M failed",
-# one for each target. Builds nothing: configure and build the targets
-# first, e.g.
+# seed corpus, as many at once as there are processors (or KF_FUZZ_AT_ONCE),
+# and fails when one of them finds a crash, a hang or a leak. Ends with
+# "N passed, M failed", one for each target. Builds nothing: configure and
+# build the targets first, e.g.
 #   cmake --preset fuzz && cmake --build build/fuzz
 # Usage: scripts/run_fuzzers.sh <build-dir> <seconds-per-fuzzer>
 set -u
@@ -52,8 +52,9 @@ fuzz_one() {  # fuzz_one <name>
 }
 
 # Each target is one process on one processor: they run side by side, each
-# for its whole time.
-at_once=$(nproc)
+# for its whole time, as many at once as there are processors, or as
+# KF_FUZZ_AT_ONCE says.
+at_once=${KF_FUZZ_AT_ONCE:-$(nproc)}
 running=0
 for name in $fuzzers; do
   if [ "$running" -ge "$at_once" ]; then

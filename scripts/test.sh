@@ -87,14 +87,6 @@ else
   failed=$((failed + 1)); problems+=("release build failed")
 fi
 
-step "fuzzers (${fuzz_seconds} s each)"
-if build_tree fuzz "$build/fuzz"; then
-  "$root/scripts/run_fuzzers.sh" "$build/fuzz" "$fuzz_seconds" 2>&1 | tee "$build/fuzz.run.log"
-  count_suite "$build/fuzz.run.log" "fuzzers"
-else
-  failed=$((failed + 1)); problems+=("fuzz build failed")
-fi
-
 step "cross build for 32-bit Windows"
 source "$root/scripts/wine-env.sh" "$build/win32"
 wine_log="$build/win32.test.log"
@@ -122,12 +114,28 @@ else
   failed=$((failed + 1)); problems+=("cross build failed")
 fi
 
-step "Linux end-to-end tests in a virtual machine"
+step "Linux end-to-end tests in a virtual machine, the fuzzers (${fuzz_seconds} s each) beside them"
+# The test machine takes one processor, and the fuzzers, built and run one
+# at a time, the other: beside it they add no time of their own.
+fuzz_log="$build/fuzz.run.log"
+(
+  jobs=1
+  if build_tree fuzz "$build/fuzz"; then
+    KF_FUZZ_AT_ONCE=1 "$root/scripts/run_fuzzers.sh" "$build/fuzz" "$fuzz_seconds"
+  else
+    echo "the fuzzers did not build"
+  fi
+) >"$fuzz_log" 2>&1 &
+fuzz_pid=$!
 # One boot runs the whole suite; its cases count one by one, and a boot
 # that fails or hangs counts as one failure.
 vm_log="$build/vm.test.log"
 "$root/scripts/vm-test.sh" "$build/release" 2>&1 | tee "$vm_log"
 count_suite "$vm_log" "virtual machine"
+wait "$fuzz_pid"
+step "the fuzzers' results"
+cat "$fuzz_log"
+count_suite "$fuzz_log" "fuzzers"
 
 step "done"
 for p in "${problems[@]}"; do echo "problem: $p"; done
