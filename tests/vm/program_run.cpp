@@ -1,9 +1,7 @@
 #include "program_run.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 #include <tuple>
 
 #include "child_process.h"
@@ -142,30 +139,8 @@ bool ProgramRun::Pause(std::chrono::milliseconds timeout) {
   }
 }
 
-bool ProgramRun::HasOpen(const std::string& path) const {
-  const std::string dir = "/proc/" + std::to_string(pid_) + "/fd";
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(d)) {
-    char target[PATH_MAX];
-    const ssize_t n = readlink((dir + "/" + entry->d_name).c_str(), target, sizeof target - 1);
-    if (n > 0 && path == std::string(target, static_cast<size_t>(n))) found = true;
-  }
-  closedir(d);
-  return found;
-}
+bool ProgramRun::HasOpen(const std::string& path) const { return HoldsOpen(pid_, path); }
 
 bool ProgramRun::WaitUntilOpen(const std::string& path, std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  while (!HasOpen(path)) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  // The descriptor shows before the program has asked the device for its
-  // key state, and that question makes evdev drop the key events queued for
-  // the reader so far. No one types within that instant of plugging a
-  // keyboard in; the tests wait it out too.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return true;
+  return WaitUntilHeldOpen(pid_, path, timeout);
 }
