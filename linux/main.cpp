@@ -115,6 +115,10 @@ std::string ProgramPath(const char* argv0) {
 // Reads the settings, makes the program's devices and routes keys until
 // the end is asked for.
 int Run(const ProgramOptions& options, const char* argv0) {
+  // From here on a terminal that takes no output (Ctrl+S) holds up neither
+  // the start nor any key.
+  Terminal.Start();
+
   // The running copy is asked first: a second start reads no settings, so a
   // broken file does not hide that one runs. A start that may not run says
   // so once its settings are read, so that their faults are told first.
@@ -161,12 +165,11 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // The ending signals wait in a signalfd from here on, so that an end asked
   // for during the start is taken by the loop, which lets every key go; so
   // do the signals that stop it, which let go of everything first. Blocked
-  // before any thread is made, so that every thread keeps them blocked.
+  // before any reader is made, so that every reader keeps them blocked (the
+  // terminal's and the window's threads, made earlier, block them
+  // themselves).
   const sigset_t waited = EndingSignals();
   sigprocmask(SIG_BLOCK, &waited, nullptr);
-
-  // From here on a terminal that takes no output holds up no key.
-  Terminal.Start();
 
   UinputKeyboard keyboard;
   if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
