@@ -204,10 +204,13 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // From here on the window shows the prompts, and below them what the
   // start had to say (that no settings file was found, say), since there
   // may be no terminal to read it.
-  if (Window != nullptr && !StartLines.empty()) Window->ShowNotice(StartLines);
+  PromptWindow* const window = Window;
+  if (window != nullptr && !StartLines.empty()) window->ShowNotice(StartLines);
   Window = nullptr;
-  loop.Run();
-  return EXIT_SUCCESS;
+  if (loop.Run(problem)) return EXIT_SUCCESS;
+  // No keyboard could be read after all: a start that fails, as above.
+  Window = window;
+  return Fail(problem);
 }
 
 }  // namespace
