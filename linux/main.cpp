@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +83,34 @@ int EndStart(int status) {
   while (::poll(waited, signals.Valid() ? 2 : 1, -1) < 0 && errno == EINTR) {
   }
   return status;
+}
+
+// Whether a player may see the program's lines: a terminal is one of its
+// standard streams (not so when started from the desktop's menu).
+bool TerminalInSight() {
+  return ::isatty(STDIN_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1 || ::isatty(STDERR_FILENO) == 1;
+}
+
+// Opens the window where a display is. False when the start cannot go on:
+// the window cannot be had, and no terminal is in sight to serve instead.
+bool OpenWindow(PromptWindow& window) {
+  switch (window.Open()) {
+    case PromptWindow::Outcome::Shown:
+      Window = &window;
+      return true;
+    case PromptWindow::Outcome::NotShown:
+      return true;
+    case PromptWindow::Outcome::NoThreads:
+      break;
+  }
+  const std::string why =
+      std::string("no window: the threads it needs cannot be made (") + std::strerror(window.ThreadError()) + ")";
+  if (!TerminalInSight()) {
+    Fail(why + ": end some programs, or raise the limit of processes (ulimit -u)");
+    return false;
+  }
+  WriteError("keyforker: " + why + ": the terminal serves alone");
+  return true;
 }
 
 // Shows the review of a settings file; needs no device and no lock. With
@@ -241,6 +270,6 @@ int main(int argc, char* argv[]) {
 
   // Shown first, so that it can say why a start ends.
   PromptWindow window;
-  if (!options.NoWindow && window.Open()) Window = &window;
+  if (!options.NoWindow && !OpenWindow(window)) return EXIT_FAILURE;
   return EndStart(Run(options, argv[0]));
 }

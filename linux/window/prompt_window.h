@@ -28,10 +28,19 @@ class PromptWindow {
   PromptWindow(const PromptWindow&) = delete;
   PromptWindow& operator=(const PromptWindow&) = delete;
 
-  // Shows the window, showing "init". False, with no window and no thread
-  // left, when the environment names no display, GTK 3 is missing or the
-  // display refuses.
-  bool Open();
+  enum class Outcome {
+    Shown,
+    // The environment names no display, GTK 3 is missing or the display
+    // refuses.
+    NotShown,
+    // Too few threads can be made for GTK's start (a limit of processes),
+    // which would end the program: ThreadError() says why.
+    NoThreads,
+  };
+  // Shows the window, showing "init". Unless it is shown, no window and no
+  // thread of it is left.
+  Outcome Open();
+  int ThreadError() const { return threadError_; }
 
   // What the router changes; its changes show soon after.
   PromptLabels& Labels() { return handover_; }
@@ -66,6 +75,7 @@ class PromptWindow {
   LabelHandover handover_;
   std::thread thread_;
   std::atomic<bool> ending_{false};
+  int threadError_ = 0;
 
   // Handed between the window's thread and the main thread: how far the
   // window is, and the text it is to show beside or in place of the labels.

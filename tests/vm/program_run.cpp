@@ -4,6 +4,7 @@
 #include <grp.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,12 +23,23 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
-                       std::optional<User> user) {
+                       std::optional<User> user, Input input) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  std::string in = "/dev/null";
+  if (input == Input::Terminal) {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) throw std::runtime_error("pty");
+    in = ptsname(terminal_);
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
+    if (input != Input::Callers) {
+      const int fd = open(in.c_str(), O_RDWR | O_NOCTTY);
+      if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(125);
+      if (fd != STDIN_FILENO) close(fd);
+    }
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     if (user && user->processes != 0) {
@@ -55,6 +67,7 @@ ProgramRun::~ProgramRun() {
   }
   if (out_ >= 0) close(out_);
   if (err_ >= 0) close(err_);
+  if (terminal_ >= 0) close(terminal_);
 }
 
 void ProgramRun::Split(std::string& buffer, std::vector<std::string>& lines, bool flush) {

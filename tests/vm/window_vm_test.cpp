@@ -3,6 +3,7 @@
 // that go on while it is moved and covered, and its close, which ends the
 // program as Ctrl+C does. Run by scripts/window-test.sh, with a display
 // and a desktop session's buses.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -45,6 +46,17 @@ class WindowVmTest : public KeyforkerVmTest {
       shown = accessible_.ShownLabels();
     }
     ASSERT_EQ(shown, wanted);
+  }
+
+  // Starts the program on `display`, the test's own, where the suite's is
+  // the test's.
+  void StartOn(const std::string& display, const std::vector<std::string>& args,
+               std::optional<ProgramRun::User> user = std::nullopt,
+               ProgramRun::Input input = ProgramRun::Input::Callers) {
+    const std::string suites = std::getenv("DISPLAY");
+    ::setenv("DISPLAY", display.c_str(), 1);
+    run_ = std::make_unique<ProgramRun>(ProgramPath(), args, user, input);
+    ::setenv("DISPLAY", suites.c_str(), 1);
   }
 
   XWindow x_;
@@ -197,5 +209,56 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalAloneTest,
                          ::testing::Values(TerminalAloneCase{"NoWindowOption", nullptr, {"--no-window"}},
                                            TerminalAloneCase{"DisplayThatRefuses", ":9", {}}),
                          [](const ::testing::TestParamInfo<TerminalAloneCase>& info) { return info.param.Name; });
+
+// Under a limit of processes that leaves too few threads for GTK's start
+// (which GLib would end with an abort), the program does without its
+// window: in the terminal where there is one, else it ends with one line.
+// The limit leaves room for the program, its terminal's writer and one
+// keyboard's reader, which the player may read.
+struct ThreadLimitCase {
+  const char* Name;
+  ProgramRun::Input Input;
+  bool GoesOn;
+};
+
+void PrintTo(const ThreadLimitCase& c, std::ostream* os) { *os << c.Name; }
+
+class ThreadLimitTest : public WindowVmTest, public ::testing::WithParamInterface<ThreadLimitCase> {};
+
+TEST_P(ThreadLimitTest, TooFewThreadsForTheWindowLeaveTheTerminalToServeOrEndTheStartWithOneLine) {
+  const ThreadLimitCase& c = GetParam();
+  VirtualKeyboard one("Test keyboard 1");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node(one.Node(), 0644);
+  SettingsFile settings(GameSettings(false));
+  StartOn(std::getenv("DISPLAY"), {settings.Path()}, ProgramRun::User{1000, 1000, 3}, c.Input);
+  const std::string why = "keyforker: no window: the threads it needs cannot be made (Resource temporarily unavailable)";
+  if (!c.GoesOn) {
+    EXPECT_EQ(run_->WaitForExit(5s), std::optional<int>(1));
+    EXPECT_EQ(run_->ErrLines(),
+              std::vector<std::string>{why + ": end some programs, or raise the limit of processes (ulimit -u)"});
+    EXPECT_EQ(run_->OutLines(), std::vector<std::string>{});
+    EXPECT_FALSE(x_.Shown(kCaption));
+    EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+    return;
+  }
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  const std::vector<std::string>& err = run_->ErrLines();
+  EXPECT_EQ(std::count(err.begin(), err.end(), why + ": the terminal serves alone"), 1)
+      << ::testing::PrintToString(err);
+  EXPECT_FALSE(x_.Shown(kCaption));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreadLimitTest,
+    ::testing::Values(ThreadLimitCase{"FromATerminal", ProgramRun::Input::Terminal, true},
+                      ThreadLimitCase{"FromTheMenu", ProgramRun::Input::None, false}),
+    [](const ::testing::TestParamInfo<ThreadLimitCase>& info) { return std::string(info.param.Name); });
 
 }  // namespace
