@@ -44,6 +44,8 @@ namespace {
 // As the kernel names the program's processes.
 constexpr const char* ProgramName = "keyforker";
 
+constexpr const char* DisplayGoneProblem = "the display went away: every key is let go and Keyforker ends";
+
 // Every line the program writes. Its writing thread starts with the run;
 // until then, and for the options that only answer, each line is written
 // at once.
@@ -85,6 +87,17 @@ int EndStart(int status) {
   return status;
 }
 
+// Its session's display went away: ended as for SIGTERM where the run had
+// begun, but not at the players' word, so said, with 1. The window's thread
+// stays in Xlib's handler with the display's lock held, for which the X
+// libraries' ends, run by exit(), would wait for good: the program ends
+// without them.
+[[noreturn]] void EndWithoutDisplay() {
+  Fail(DisplayGoneProblem);
+  Terminal.Stop(TerminalOutput::EndGrace);
+  std::_Exit(EXIT_FAILURE);
+}
+
 // Whether a player may see the program's lines: a terminal is one of its
 // standard streams (not so when started from the desktop's menu).
 bool TerminalInSight() {
@@ -100,6 +113,8 @@ bool OpenWindow(PromptWindow& window) {
       return true;
     case PromptWindow::Outcome::NotShown:
       return true;
+    case PromptWindow::Outcome::DisplayGone:
+      EndWithoutDisplay();
     case PromptWindow::Outcome::NoThreads:
       break;
   }
@@ -271,5 +286,8 @@ int main(int argc, char* argv[]) {
   // Shown first, so that it can say why a start ends.
   PromptWindow window;
   if (!options.NoWindow && !OpenWindow(window)) return EXIT_FAILURE;
-  return EndStart(Run(options, argv[0]));
+  const int status = EndStart(Run(options, argv[0]));
+  // The keyboards are the next session's.
+  if (window.DisplayGone()) EndWithoutDisplay();
+  return status;
 }

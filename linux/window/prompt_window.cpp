@@ -41,6 +41,10 @@ constexpr std::chrono::milliseconds EndGrace{500};
 // them.
 constexpr std::size_t GtkStartThreads = 8;
 
+// The window whose X display Xlib reports lost: the handler is the
+// process's, and so is the one window.
+PromptWindow* LostDisplayWindow = nullptr;
+
 void Nudge(int eventFd) {
   const uint64_t one = 1;
   static_cast<void>(::write(eventFd, &one, sizeof one));
@@ -65,6 +69,21 @@ struct WindowCallbacks {
     // The window stays until the program, having let go of every key, ends.
     Nudge(static_cast<PromptWindow*>(window)->closed_.Get());
     return TRUE;
+  }
+
+  // Xlib ends the process once this returns, so it never does: the main
+  // thread, told as for a close, lets go of every key and ends the program,
+  // which waits for this thread no more.
+  static int OnDisplayLost(_XDisplay*) {
+    PromptWindow& self = *LostDisplayWindow;
+    {
+      const std::lock_guard<std::mutex> hold(self.mutex_);
+      self.displayGone_ = true;
+      if (self.phase_ == PromptWindow::Phase::Opening) self.phase_ = PromptWindow::Phase::Failed;
+    }
+    self.changed_.notify_all();
+    Nudge(self.closed_.Get());
+    for (;;) ::pause();
   }
 };
 
@@ -93,6 +112,10 @@ PromptWindow::Outcome PromptWindow::Open() {
   changed_.wait(hold, [this] { return phase_ != Phase::Opening; });
   if (phase_ == Phase::Shown) return Outcome::Shown;
   hold.unlock();
+  if (displayGone_) {
+    thread_.detach();
+    return Outcome::DisplayGone;
+  }
   thread_.join();
   return Outcome::NotShown;
 }
@@ -124,6 +147,14 @@ bool PromptWindow::Build() {
   gtk.SetProgramName(ProgramName);
   // Without arguments: the program's own options are no GTK options.
   if (!gtk.InitCheck(nullptr, nullptr)) return false;
+  // GDK's own handler of a lost X display ends the process from this
+  // thread, with every key and pad control still held; this one, set after
+  // it, has the main thread end as for SIGTERM. (GDK's Wayland backend ends
+  // the process itself, with no handler to set.)
+  if (gtk.SetXIOErrorHandler != nullptr) {
+    LostDisplayWindow = this;
+    gtk.SetXIOErrorHandler(WindowCallbacks::OnDisplayLost);
+  }
 
   GtkCssProvider* style = gtk.CssProviderNew();
   gtk.CssProviderLoad(style, Style, -1, nullptr);
