@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -89,7 +90,6 @@ TEST_F(TerminalOutputTest, LinesBeyondAScreenfulAreDroppedAndTheRestKeepTheirOrd
   TerminalOutput output(pipe_[1], pipe_[1]);
   output.Start();
   const std::size_t filled = Fill();
-  // The writer may hold one line in its stalled write besides those waiting.
   for (int i = 0; i < 200; ++i) output.Out().WriteLine("line " + std::to_string(i));
   std::string text;
   for (int quiet = 0; quiet < 3;) {
@@ -98,13 +98,18 @@ TEST_F(TerminalOutputTest, LinesBeyondAScreenfulAreDroppedAndTheRestKeepTheirOrd
     text += more;
   }
   ASSERT_GE(text.size(), filled);
+  // A screenful from the first line on, in order. The writer may hold one
+  // line more in its stalled write: the first, or, when the screenful filled
+  // up before it took the first, a later one that came once it had.
   std::string expected;
-  for (std::size_t i = 0; i < text.size() && expected.size() < text.size() - filled; ++i)
-    expected += "line " + std::to_string(i) + "\n";
-  EXPECT_EQ(text.substr(filled), expected);
-  const std::size_t lines = static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n'));
-  EXPECT_GE(lines, TerminalOutput::MaxWaiting);
-  EXPECT_LE(lines, TerminalOutput::MaxWaiting + 1);
+  for (std::size_t i = 0; i < TerminalOutput::MaxWaiting; ++i) expected += "line " + std::to_string(i) + "\n";
+  const std::string written = text.substr(filled);
+  EXPECT_EQ(written.substr(0, expected.size()), expected);
+  const std::string more = written.substr(std::min(expected.size(), written.size()));
+  if (!more.empty()) {
+    EXPECT_EQ(std::count(more.begin(), more.end(), '\n'), 1) << more;
+    EXPECT_GE(std::stoi(more.substr(more.find(' ') + 1)), static_cast<int>(TerminalOutput::MaxWaiting)) << more;
+  }
   output.Stop(TerminalOutput::EndGrace);
 }
 
