@@ -8,6 +8,7 @@
 #include <sys/timerfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -81,10 +82,7 @@ bool EventLoop::Prepare(int signals, int ending, std::string& problem) {
   }
   int denied = 0;
   ScanFolder(denied);
-  if (!keyboards_.empty()) {
-    unreadable_.StartSaying();
-    return true;
-  }
+  if (!keyboards_.empty()) return true;
   if (denied > 0) {
     problem = "cannot read the keyboards in /dev/input (permission denied): join the \"input\" group "
               "(or install 60-keyforker.rules)";
@@ -132,7 +130,12 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
     }
   }
   keyboards_.push_back(Reading{std::move(keyboard), std::thread(), ++lastSerial_});
-  if (reading_ && !StartReading(keyboards_.back())) Remove(keyboards_.size() - 1);
+  if (reading_) {
+    if (const int error = StartReading(keyboards_.back())) {
+      SayUnread(*keyboards_.back().Keyboard, error);
+      Remove(keyboards_.size() - 1);
+    }
+  }
   return result;
 }
 
@@ -141,18 +144,21 @@ void EventLoop::RetireGone() {
     if (!keyboards_[index].Keyboard->Present()) Remove(index);
 }
 
-bool EventLoop::StartReading(Reading& reading) {
+int EventLoop::StartReading(Reading& reading) {
   InputKeyboard& keyboard = *reading.Keyboard;
   const uint32_t serial = reading.Serial;
   try {
     reading.Reader = std::thread([this, &keyboard, serial] { ReadKeyboard(keyboard, serial); });
-    return true;
+    return 0;
   } catch (const std::system_error& error) {
-    // Under a limit of processes, say: the other keyboards serve on.
-    errors_.WriteLine("keyforker: cannot read " + keyboard.Path() + ": no thread can be made to read it (" +
-                      std::strerror(error.code().value()) + "): its keys count for nobody");
-    return false;
+    return error.code().value();
   }
+}
+
+void EventLoop::SayUnread(const InputKeyboard& keyboard, int error) {
+  // Under a limit of processes, say: the other keyboards serve on.
+  errors_.WriteLine("keyforker: cannot read " + keyboard.Path() + ": no thread can be made to read it (" +
+                    std::strerror(error) + "): its keys count for nobody");
 }
 
 void EventLoop::ReadKeyboard(InputKeyboard& keyboard, uint32_t serial) {
@@ -165,14 +171,29 @@ void EventLoop::ReadKeyboard(InputKeyboard& keyboard, uint32_t serial) {
   static_cast<void>(::write(endedWrite_.Get(), &serial, sizeof serial));
 }
 
-void EventLoop::Run() {
+bool EventLoop::Run(std::string& problem) {
+  // The readers come first: a start that can read no keyboard (a limit of
+  // processes leaves no thread for one) ends with one line, as a start
+  // with no keyboard does, and shows no prompt that nobody can answer.
+  // Keys read before the start-up wait is over count for nothing.
+  reading_ = true;
+  std::vector<int> unmade(keyboards_.size());
+  for (std::size_t index = 0; index < keyboards_.size(); ++index) unmade[index] = StartReading(keyboards_[index]);
+  if (!unmade.empty() && std::count(unmade.begin(), unmade.end(), 0) == 0) {
+    problem = std::string("cannot read the keyboards in /dev/input: no thread can be made to read them (") +
+              std::strerror(unmade.front()) + "): end some programs, or raise the limit of processes (ulimit -u)";
+    return false;
+  }
+  unreadable_.StartSaying();
+  for (std::size_t index = keyboards_.size(); index-- > 0;) {
+    if (unmade[index] == 0) continue;
+    SayUnread(*keyboards_[index].Keyboard, unmade[index]);
+    Remove(index);
+  }
   route_.Hold()->Routing().ShowStart();
   itimerspec wait{};
   wait.it_value.tv_nsec = StartWaitNanoseconds;
   ::timerfd_settime(startTimer_.Get(), 0, &wait, nullptr);
-  reading_ = true;
-  for (std::size_t index = keyboards_.size(); index-- > 0;)
-    if (!StartReading(keyboards_[index])) Remove(index);
 
   bool running = true;
   while (running) {
@@ -215,6 +236,7 @@ void EventLoop::Run() {
   for (Reading& reading : keyboards_) reading.Keyboard->Revoke();
   for (Reading& reading : keyboards_) reading.Reader.join();
   route_.Hold()->LetGo();
+  return true;
 }
 
 bool EventLoop::OnSignal() {

@@ -36,9 +36,11 @@ class EventLoop {
   // keyboard can be read.
   bool Prepare(int signals, int ending, std::string& problem);
 
-  // Shows the start, then runs until an ending signal; every key and pad
-  // control it holds is let go before it returns.
-  void Run();
+  // Starts reading every keyboard, shows the start, then runs until an
+  // ending signal; every key and pad control it holds is let go before it
+  // returns. False at once, with the one line that says why, when no
+  // keyboard can be read (no thread can be made for any).
+  bool Run(std::string& problem);
 
  private:
   enum class Source : uint32_t { Signal, Ending, StartTimer, Watch, ReadingEnded };
@@ -57,7 +59,9 @@ class EventLoop {
   InputKeyboard::OpenResult TryOpen(const std::string& name);
   void ScanFolder(int& denied);
   void RetireGone();
-  bool StartReading(Reading& reading);
+  // 0 once its reader runs, else why no thread could be made for it.
+  int StartReading(Reading& reading);
+  void SayUnread(const InputKeyboard& keyboard, int error);
   void ReadKeyboard(InputKeyboard& keyboard, uint32_t serial);
   void OnReadingsEnded();
   void Remove(std::size_t index);

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,8 @@
 #include "unique_fd.h"
 
 namespace {
+
+constexpr const char* DisplayGoneProblem = "the display went away: every key is let go and Keyforker ends";
 
 // Every line the program writes. Its writing thread starts with the run;
 // until then, and for the options that only answer, each line is written
@@ -81,6 +84,47 @@ int EndStart(int status) {
   return status;
 }
 
+// Its session's display went away: ended as for SIGTERM where the run had
+// begun, but not at the players' word, so said, with 1. The window's thread
+// stays in Xlib's handler with the display's lock held, for which the X
+// libraries' ends, run by exit(), would wait for good: the program ends
+// without them.
+[[noreturn]] void EndWithoutDisplay() {
+  Fail(DisplayGoneProblem);
+  Terminal.Stop(TerminalOutput::EndGrace);
+  std::_Exit(EXIT_FAILURE);
+}
+
+// Whether a player may see the program's lines: a terminal is one of its
+// standard streams (not so when started from the desktop's menu).
+bool TerminalInSight() {
+  return ::isatty(STDIN_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1 || ::isatty(STDERR_FILENO) == 1;
+}
+
+// Opens the window where a display is. False when the start cannot go on:
+// the window cannot be had, and no terminal is in sight to serve instead.
+bool OpenWindow(PromptWindow& window) {
+  switch (window.Open()) {
+    case PromptWindow::Outcome::Shown:
+      Window = &window;
+      return true;
+    case PromptWindow::Outcome::NotShown:
+      return true;
+    case PromptWindow::Outcome::DisplayGone:
+      EndWithoutDisplay();
+    case PromptWindow::Outcome::NoThreads:
+      break;
+  }
+  const std::string why =
+      std::string("no window: the threads it needs cannot be made (") + std::strerror(window.ThreadError()) + ")";
+  if (!TerminalInSight()) {
+    Fail(why + ": end some programs, or raise the limit of processes (ulimit -u)");
+    return false;
+  }
+  WriteError("keyforker: " + why + ": the terminal serves alone");
+  return true;
+}
+
 // Shows the review of a settings file; needs no device and no lock. With
 // `grab` (--grab) the file is checked as the option would run it.
 int CheckSettings(const std::string& path, bool grab) {
@@ -112,6 +156,10 @@ std::string ProgramPath(const char* argv0) {
 // Reads the settings, makes the program's devices and routes keys until
 // the end is asked for.
 int Run(const ProgramOptions& options, const char* argv0) {
+  // From here on a terminal that takes no output (Ctrl+S) holds up neither
+  // the start nor any key.
+  Terminal.Start();
+
   // The running copy is asked first: a second start reads no settings, so a
   // broken file does not hide that one runs. A start that may not run says
   // so once its settings are read, so that their faults are told first.
@@ -157,12 +205,11 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // The ending signals wait in a signalfd from here on, so that an end asked
   // for during the start is taken by the loop, which lets every key go; so
   // do the signals that stop it, which let go of everything first. Blocked
-  // before any thread is made, so that every thread keeps them blocked.
+  // before any reader is made, so that every reader keeps them blocked (the
+  // terminal's and the window's threads, made earlier, block them
+  // themselves).
   const sigset_t waited = EndingSignals();
   sigprocmask(SIG_BLOCK, &waited, nullptr);
-
-  // From here on a terminal that takes no output holds up no key.
-  Terminal.Start();
 
   UinputKeyboard keyboard;
   if (!keyboard.Create(grab)) return Fail(keyboard.Problem());
@@ -197,10 +244,13 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // From here on the window shows the prompts, and below them what the
   // start had to say (that no settings file was found, say), since there
   // may be no terminal to read it.
-  if (Window != nullptr && !StartLines.empty()) Window->ShowNotice(StartLines);
+  PromptWindow* const window = Window;
+  if (window != nullptr && !StartLines.empty()) window->ShowNotice(StartLines);
   Window = nullptr;
-  loop.Run();
-  return EXIT_SUCCESS;
+  if (loop.Run(problem)) return EXIT_SUCCESS;
+  // No keyboard could be read after all: a start that fails, as above.
+  Window = window;
+  return Fail(problem);
 }
 
 }  // namespace
@@ -231,6 +281,9 @@ int main(int argc, char* argv[]) {
 
   // Shown first, so that it can say why a start ends.
   PromptWindow window;
-  if (!options.NoWindow && window.Open()) Window = &window;
-  return EndStart(Run(options, argv[0]));
+  if (!options.NoWindow && !OpenWindow(window)) return EXIT_FAILURE;
+  const int status = EndStart(Run(options, argv[0]));
+  // The keyboards are the next session's.
+  if (window.DisplayGone()) EndWithoutDisplay();
+  return status;
 }

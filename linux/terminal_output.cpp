@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <system_error>
 
+#include "ending_signals.h"
+
 namespace {
 
 // Sent to the writing thread to end a write that waits on the terminal:
@@ -23,11 +25,20 @@ void TerminalOutput::Start() {
   // No SA_RESTART: the interrupted write is to return, not to go on.
   action.sa_flags = 0;
   if (::sigaction(InterruptSignal, &action, nullptr) != 0) return;
+  // Made with the ending signals blocked, and it keeps them so: it starts
+  // before the main thread blocks them for itself, and one let through to
+  // this thread later would end the program by its default action, with
+  // keys held. So they reach the main thread alone: before it blocks them
+  // they end the start at once, afterwards they wait in its signalfd.
+  const sigset_t ending = EndingSignals();
+  sigset_t before;
+  ::pthread_sigmask(SIG_BLOCK, &ending, &before);
   try {
     writer_ = std::thread([this] { WriteAll(); });
   } catch (const std::system_error&) {
     // Lines are then written as they come.
   }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
 }
 
 void TerminalOutput::Post(int fd, std::string_view line) {

@@ -27,8 +27,9 @@ class TerminalOutput {
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
-  // Starts the writing thread; until then, and when it cannot be made, each
-  // line is written at once by the thread that has it.
+  // Starts the writing thread, which never takes the signals that end or
+  // stop the program; until then, and when it cannot be made, each line is
+  // written at once by the thread that has it.
   void Start();
   // Writes what waits for at most `grace`, drops the rest, and ends the
   // writing thread, which a write that waits on the terminal cannot hold.

@@ -8,7 +8,7 @@
 
 // Says, once per device, that an event device cannot be read, so that a
 // player whose keyboard is one of them learns why its keys count for
-// nobody while the program serves the others. Until the start has found a
+// nobody while the program serves the others. Until the start reads a
 // keyboard the lines are kept back: when none can be read the program ends
 // with the one line that says what to do, not with a line per device.
 class UnreadableDeviceNotices {
@@ -23,7 +23,7 @@ class UnreadableDeviceNotices {
   // once more after being plugged anew. Only the running loop learns this,
   // after the start.
   void Readable(const std::string& path);
-  // The start found a keyboard: the lines kept back are said now.
+  // The start reads a keyboard: the lines kept back are said now.
   void StartSaying();
 
  private:

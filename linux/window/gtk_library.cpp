@@ -20,7 +20,8 @@ GtkLibrary::~GtkLibrary() {
 bool GtkLibrary::Load() {
   library_ = ::dlopen("libgtk-3.so.0", RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (library_ == nullptr) return false;
-  // The GLib functions are found through GTK's own dependencies.
+  // The GLib and Xlib functions are found through GTK's own dependencies.
+  Find(library_, "XSetIOErrorHandler", SetXIOErrorHandler);
   return Find(library_, "g_set_prgname", SetProgramName) && Find(library_, "gtk_init_check", InitCheck) &&
          Find(library_, "gtk_main", Main) && Find(library_, "gtk_main_quit", MainQuit) &&
          Find(library_, "g_unix_fd_add", AddFdWatch) && Find(library_, "g_signal_connect_data", ConnectSignal) &&

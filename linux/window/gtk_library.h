@@ -7,6 +7,10 @@
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
+// Xlib's, as GTK's X11 backend links it: the program includes no X header.
+struct _XDisplay;
+using XIOErrorHandler = int (*)(_XDisplay*);
+
 // GTK 3 and the few GLib functions the window calls, loaded from
 // libgtk-3.so.0. The library stays loaded to the end of the process: GLib
 // leaves threads and types behind that unloading would pull from under
@@ -53,6 +57,9 @@ class GtkLibrary {
   decltype(&gtk_style_context_add_provider_for_screen) AddStyleProvider = nullptr;
   decltype(&gdk_screen_get_default) DefaultScreen = nullptr;
   decltype(&g_object_unref) ObjectUnref = nullptr;
+  // Xlib's XSetIOErrorHandler, from the X library GTK loads; nullptr for a
+  // GTK built without X11.
+  XIOErrorHandler (*SetXIOErrorHandler)(XIOErrorHandler) = nullptr;
 
  private:
   void* library_ = nullptr;

@@ -11,6 +11,7 @@
 #include "ending_signals.h"
 #include "gtk_library.h"
 #include "prompt_texts.h"
+#include "thread_headroom.h"
 
 namespace {
 
@@ -29,6 +30,20 @@ constexpr char Style[] =
 
 // How long the end of the program waits for the window to go.
 constexpr std::chrono::milliseconds EndGrace{500};
+
+// The threads that GTK's start has at once, the window's own among them.
+// GLib ends the process when it cannot make a thread it needs
+// (g_thread_new), so the window starts only where all of them can be made,
+// and the program does without it elsewhere. Measured on Xvfb with a
+// session bus: the window's thread and two of GTK's at once (fontconfig's
+// start, then pairs of short-lived workers). A desktop adds GLib's lasting
+// workers (its main context's, D-Bus's, dconf's): eight leaves room for
+// them.
+constexpr std::size_t GtkStartThreads = 8;
+
+// The window whose X display Xlib reports lost: the handler is the
+// process's, and so is the one window.
+PromptWindow* LostDisplayWindow = nullptr;
 
 void Nudge(int eventFd) {
   const uint64_t one = 1;
@@ -55,6 +70,21 @@ struct WindowCallbacks {
     Nudge(static_cast<PromptWindow*>(window)->closed_.Get());
     return TRUE;
   }
+
+  // Xlib ends the process once this returns, so it never does: the main
+  // thread, told as for a close, lets go of every key and ends the program,
+  // which waits for this thread no more.
+  static int OnDisplayLost(_XDisplay*) {
+    PromptWindow& self = *LostDisplayWindow;
+    {
+      const std::lock_guard<std::mutex> hold(self.mutex_);
+      self.displayGone_ = true;
+      if (self.phase_ == PromptWindow::Phase::Opening) self.phase_ = PromptWindow::Phase::Failed;
+    }
+    self.changed_.notify_all();
+    Nudge(self.closed_.Get());
+    for (;;) ::pause();
+  }
 };
 
 PromptWindow::PromptWindow()
@@ -65,22 +95,29 @@ PromptWindow::PromptWindow()
 
 PromptWindow::~PromptWindow() { Close(); }
 
-bool PromptWindow::Open() {
+PromptWindow::Outcome PromptWindow::Open() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return false;
-  if (!wake_.Valid() || !closed_.Valid()) return false;
+  if ((x11 == nullptr || *x11 == '\0') && (wayland == nullptr || *wayland == '\0')) return Outcome::NotShown;
+  if (!wake_.Valid() || !closed_.Valid()) return Outcome::NotShown;
+  threadError_ = ThreadHeadroom(GtkStartThreads);
+  if (threadError_ != 0) return Outcome::NoThreads;
   try {
     thread_ = std::thread([this] { Serve(); });
-  } catch (const std::system_error&) {
-    return false;
+  } catch (const std::system_error& error) {
+    threadError_ = error.code().value();
+    return Outcome::NoThreads;
   }
   std::unique_lock<std::mutex> hold(mutex_);
   changed_.wait(hold, [this] { return phase_ != Phase::Opening; });
-  if (phase_ == Phase::Shown) return true;
+  if (phase_ == Phase::Shown) return Outcome::Shown;
   hold.unlock();
+  if (displayGone_) {
+    thread_.detach();
+    return Outcome::DisplayGone;
+  }
   thread_.join();
-  return false;
+  return Outcome::NotShown;
 }
 
 void PromptWindow::Serve() {
@@ -110,6 +147,14 @@ bool PromptWindow::Build() {
   gtk.SetProgramName(ProgramName);
   // Without arguments: the program's own options are no GTK options.
   if (!gtk.InitCheck(nullptr, nullptr)) return false;
+  // GDK's own handler of a lost X display ends the process from this
+  // thread, with every key and pad control still held; this one, set after
+  // it, has the main thread end as for SIGTERM. (GDK's Wayland backend ends
+  // the process itself, with no handler to set.)
+  if (gtk.SetXIOErrorHandler != nullptr) {
+    LostDisplayWindow = this;
+    gtk.SetXIOErrorHandler(WindowCallbacks::OnDisplayLost);
+  }
 
   GtkCssProvider* style = gtk.CssProviderNew();
   gtk.CssProviderLoad(style, Style, -1, nullptr);

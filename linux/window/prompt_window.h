@@ -28,17 +28,33 @@ class PromptWindow {
   PromptWindow(const PromptWindow&) = delete;
   PromptWindow& operator=(const PromptWindow&) = delete;
 
-  // Shows the window, showing "init". False, with no window and no thread
-  // left, when the environment names no display, GTK 3 is missing or the
-  // display refuses.
-  bool Open();
+  enum class Outcome {
+    Shown,
+    // The environment names no display, GTK 3 is missing or the display
+    // refuses.
+    NotShown,
+    // Too few threads can be made for GTK's start (a limit of processes),
+    // which would end the program: ThreadError() says why.
+    NoThreads,
+    // The display went away while the window opened (DisplayGone()).
+    DisplayGone,
+  };
+  // Shows the window, showing "init". Unless it is shown, no window is
+  // left, nor any thread of it but one that its lost display keeps.
+  Outcome Open();
+  int ThreadError() const { return threadError_; }
 
   // What the router changes; its changes show soon after.
   PromptLabels& Labels() { return handover_; }
 
   // Readable once the window has been closed (by its close button, the
-  // window manager, or the compositor).
+  // window manager, or the compositor), or its display went away.
   int ClosedFd() const { return closed_.Get(); }
+  // The X display went away (its server ended, with the session that ran
+  // it). The window's thread stays where it learnt it for good, holding
+  // Xlib's lock of the display: the program is to end without the X
+  // libraries' own ends (_exit), which would wait for that lock.
+  bool DisplayGone() const { return displayGone_; }
 
   // Shows `text` in place of the labels: the start failed, and where no
   // terminal is in sight the window is where it can be read.
@@ -66,6 +82,8 @@ class PromptWindow {
   LabelHandover handover_;
   std::thread thread_;
   std::atomic<bool> ending_{false};
+  std::atomic<bool> displayGone_{false};
+  int threadError_ = 0;
 
   // Handed between the window's thread and the main thread: how far the
   // window is, and the text it is to show beside or in place of the labels.

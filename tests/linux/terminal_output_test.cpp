@@ -7,8 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -47,6 +50,27 @@ class TerminalOutputTest : public ::testing::Test {
     }
   }
 
+  // Does `step` on a thread of its own, as the threads that route keys
+  // write their lines, while the pipe may be full. A step that has not
+  // returned within a second waits on the pipe, as no step may: the case
+  // fails naming it, and the pipe is drained until it returns, so that a
+  // writer that holds up its callers fails the case and does not hang it.
+  template <typename Step>
+  void WithoutWaiting(const std::string& what, Step step) {
+    std::packaged_task<void()> task(step);
+    std::future<void> done = task.get_future();
+    std::thread caller(std::move(task));
+    if (done.wait_for(std::chrono::seconds(1)) == std::future_status::timeout) {
+      ADD_FAILURE() << what << " hung for a second on a pipe that took nothing";
+      char buffer[4096];
+      ::fcntl(pipe_[0], F_SETFL, O_NONBLOCK);
+      while (done.wait_for(std::chrono::milliseconds(10)) == std::future_status::timeout)
+        while (::read(pipe_[0], buffer, sizeof buffer) > 0) {
+        }
+    }
+    caller.join();
+  }
+
   int pipe_[2] = {-1, -1};
 };
 
@@ -55,9 +79,11 @@ TEST_F(TerminalOutputTest, LinesWaitWhileNothingIsTakenAndComeInOrderOnceItIs) {
   output.Start();
   const std::size_t filled = Fill();
   // Were a line written by the thread that has it, this would wait for ever.
-  output.Out().WriteLine("Please press [RETURN] (the big one)");
-  output.Err().WriteLine("keyforker: cannot read /dev/input/event7");
-  output.Out().WriteLine("on the Keyboard that belongs to Player 2");
+  WithoutWaiting("WriteLine", [&] {
+    output.Out().WriteLine("Please press [RETURN] (the big one)");
+    output.Err().WriteLine("keyforker: cannot read /dev/input/event7");
+    output.Out().WriteLine("on the Keyboard that belongs to Player 2");
+  });
   std::string text = Drain();
   while (text.size() < filled + 118) {
     const std::string more = Drain();
@@ -75,11 +101,9 @@ TEST_F(TerminalOutputTest, TheEndDoesNotWaitForATerminalThatTakesNothing) {
   TerminalOutput output(pipe_[1], pipe_[1]);
   output.Start();
   const std::size_t filled = Fill();
-  output.Out().WriteLine("Player 1's keyboard went away.");
-  const auto before = std::chrono::steady_clock::now();
-  output.Stop(std::chrono::milliseconds(50));
+  WithoutWaiting("WriteLine", [&] { output.Out().WriteLine("Player 1's keyboard went away."); });
   // Bounded by the grace and a few interruptions, not by a reader.
-  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+  WithoutWaiting("Stop", [&] { output.Stop(std::chrono::milliseconds(50)); });
   std::string text;
   for (std::string more; !(more = Drain(std::chrono::milliseconds(0))).empty();) text += more;
   EXPECT_EQ(text.size(), filled) << "the line that could not be written was dropped";
@@ -89,8 +113,9 @@ TEST_F(TerminalOutputTest, LinesBeyondAScreenfulAreDroppedAndTheRestKeepTheirOrd
   TerminalOutput output(pipe_[1], pipe_[1]);
   output.Start();
   const std::size_t filled = Fill();
-  // The writer may hold one line in its stalled write besides those waiting.
-  for (int i = 0; i < 200; ++i) output.Out().WriteLine("line " + std::to_string(i));
+  WithoutWaiting("WriteLine", [&] {
+    for (int i = 0; i < 200; ++i) output.Out().WriteLine("line " + std::to_string(i));
+  });
   std::string text;
   for (int quiet = 0; quiet < 3;) {
     const std::string more = Drain(std::chrono::milliseconds(100));
@@ -98,13 +123,18 @@ TEST_F(TerminalOutputTest, LinesBeyondAScreenfulAreDroppedAndTheRestKeepTheirOrd
     text += more;
   }
   ASSERT_GE(text.size(), filled);
+  // A screenful from the first line on, in order. The writer may hold one
+  // line more in its stalled write: the first, or, when the screenful filled
+  // up before it took the first, a later one that came once it had.
   std::string expected;
-  for (std::size_t i = 0; i < text.size() && expected.size() < text.size() - filled; ++i)
-    expected += "line " + std::to_string(i) + "\n";
-  EXPECT_EQ(text.substr(filled), expected);
-  const std::size_t lines = static_cast<std::size_t>(std::count(expected.begin(), expected.end(), '\n'));
-  EXPECT_GE(lines, TerminalOutput::MaxWaiting);
-  EXPECT_LE(lines, TerminalOutput::MaxWaiting + 1);
+  for (std::size_t i = 0; i < TerminalOutput::MaxWaiting; ++i) expected += "line " + std::to_string(i) + "\n";
+  const std::string written = text.substr(filled);
+  EXPECT_EQ(written.substr(0, expected.size()), expected);
+  const std::string more = written.substr(std::min(expected.size(), written.size()));
+  if (!more.empty()) {
+    EXPECT_EQ(std::count(more.begin(), more.end(), '\n'), 1) << more;
+    EXPECT_GE(std::stoi(more.substr(more.find(' ') + 1)), static_cast<int>(TerminalOutput::MaxWaiting)) << more;
+  }
   output.Stop(TerminalOutput::EndGrace);
 }
 

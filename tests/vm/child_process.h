@@ -1,5 +1,7 @@
 #pragma once
 
+#include <dirent.h>
+#include <limits.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Runs `program` with `args` in place of this child process; 127 when it
@@ -43,4 +46,35 @@ std::optional<int> WaitForChild(pid_t pid, std::chrono::milliseconds timeout, Pu
     if (std::chrono::steady_clock::now() >= deadline) return std::nullopt;
     pump(std::min(MillisecondsLeft(deadline), 5));
   }
+}
+
+// Whether process `pid` holds `path` open (it has opened that device).
+inline bool HoldsOpen(pid_t pid, const std::string& path) {
+  const std::string dir = "/proc/" + std::to_string(pid) + "/fd";
+  DIR* d = opendir(dir.c_str());
+  if (d == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(d)) {
+    char target[PATH_MAX];
+    const ssize_t n = readlink((dir + "/" + entry->d_name).c_str(), target, sizeof target - 1);
+    if (n > 0 && path == std::string(target, static_cast<size_t>(n))) found = true;
+  }
+  closedir(d);
+  return found;
+}
+
+// Waits until process `pid` holds `path` open; false when it does not
+// within the timeout.
+inline bool WaitUntilHeldOpen(pid_t pid, const std::string& path, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!HoldsOpen(pid, path)) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  // The descriptor shows before the program has asked the device for its
+  // key state, and that question makes evdev drop the key events queued for
+  // the reader so far. No one types within that instant of plugging a
+  // keyboard in; the tests wait it out too.
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  return true;
 }

@@ -10,8 +10,10 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -65,6 +67,7 @@ void KeyRecorder::Close() {
   keysInReport_ = 0;
   crowdedReports_ = 0;
   motions_ = 0;
+  std::fill(std::begin(axes_), std::end(axes_), 0);
 }
 
 bool KeyRecorder::Open(const std::string& name, std::chrono::milliseconds timeout, int vendor, int product,
@@ -116,6 +119,7 @@ void KeyRecorder::Read() {
         keysInReport_ = 0;
       }
       if (e.type == EV_REL) ++motions_;
+      if (e.type == EV_ABS && e.code < ABS_CNT) axes_[e.code] = e.value;
       if (e.type != EV_KEY) continue;
       ++keysInReport_;
       events_.push_back({{e.code, e.value},
@@ -144,6 +148,11 @@ int KeyRecorder::CrowdedReports() {
 int KeyRecorder::Motions() {
   std::lock_guard<std::mutex> lock(mutex_);
   return motions_;
+}
+
+int KeyRecorder::Axis(int code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return code >= 0 && code < ABS_CNT ? axes_[code] : 0;
 }
 
 bool KeyRecorder::Gone() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <linux/input-event-codes.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -58,6 +60,9 @@ class KeyRecorder {
   int CrowdedReports();
   // How many pointer motions (EV_REL events) came so far.
   int Motions();
+  // The last value of absolute axis `code` (ABS_X, ...) that came; 0 when
+  // none came.
+  int Axis(int code);
 
  private:
   struct Stamped {
@@ -79,6 +84,7 @@ class KeyRecorder {
   int keysInReport_ = 0;
   int crowdedReports_ = 0;
   int motions_ = 0;
+  int axes_[ABS_CNT] = {};
 };
 
 // The node of the evdev device of that name, or "" when there is none.

@@ -1,5 +1,6 @@
 #include "keyforker_vm_fixture.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -18,6 +19,15 @@ SettingsFile::SettingsFile(const std::string& text) {
 }
 
 SettingsFile::~SettingsFile() { unlink(path_.c_str()); }
+
+NodeMode::NodeMode(const std::string& path, mode_t mode) : path_(path) {
+  struct stat st {};
+  stat(path.c_str(), &st);
+  old_ = st.st_mode & 07777;
+  chmod(path.c_str(), mode);
+}
+
+NodeMode::~NodeMode() { chmod(path_.c_str(), old_); }
 
 std::string GameSettings(bool askPlayer2) {
   return std::string("[settings]\naskplayer2=") + (askPlayer2 ? "1" : "0") +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
+#include <sys/types.h>
 
 #include <chrono>
 #include <memory>
@@ -52,6 +53,19 @@ class SettingsFile {
 
  private:
   std::string path_;
+};
+
+// Gives a device node other permissions for the life of the object.
+class NodeMode {
+ public:
+  NodeMode(const std::string& path, mode_t mode);
+  ~NodeMode();
+  NodeMode(const NodeMode&) = delete;
+  NodeMode& operator=(const NodeMode&) = delete;
+
+ private:
+  std::string path_;
+  mode_t old_;
 };
 
 // Player 1: W, A, S, D, Space -> Keypad 8, 4, 2, 6, 0; player 2: the same

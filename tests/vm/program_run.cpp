@@ -1,11 +1,10 @@
 #include "program_run.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
-#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
-#include <thread>
 #include <tuple>
 
 #include "child_process.h"
@@ -25,12 +23,23 @@ using Clock = std::chrono::steady_clock;
 }  // namespace
 
 ProgramRun::ProgramRun(const std::string& program, const std::vector<std::string>& args,
-                       std::optional<User> user) {
+                       std::optional<User> user, Input input) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  std::string in = "/dev/null";
+  if (input == Input::Terminal) {
+    terminal_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0 || grantpt(terminal_) != 0 || unlockpt(terminal_) != 0) throw std::runtime_error("pty");
+    in = ptsname(terminal_);
+  }
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
+    if (input != Input::Callers) {
+      const int fd = open(in.c_str(), O_RDWR | O_NOCTTY);
+      if (fd < 0 || dup2(fd, STDIN_FILENO) < 0) _exit(125);
+      if (fd != STDIN_FILENO) close(fd);
+    }
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     if (user && user->processes != 0) {
@@ -58,6 +67,7 @@ ProgramRun::~ProgramRun() {
   }
   if (out_ >= 0) close(out_);
   if (err_ >= 0) close(err_);
+  if (terminal_ >= 0) close(terminal_);
 }
 
 void ProgramRun::Split(std::string& buffer, std::vector<std::string>& lines, bool flush) {
@@ -142,30 +152,8 @@ bool ProgramRun::Pause(std::chrono::milliseconds timeout) {
   }
 }
 
-bool ProgramRun::HasOpen(const std::string& path) const {
-  const std::string dir = "/proc/" + std::to_string(pid_) + "/fd";
-  DIR* d = opendir(dir.c_str());
-  if (d == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(d)) {
-    char target[PATH_MAX];
-    const ssize_t n = readlink((dir + "/" + entry->d_name).c_str(), target, sizeof target - 1);
-    if (n > 0 && path == std::string(target, static_cast<size_t>(n))) found = true;
-  }
-  closedir(d);
-  return found;
-}
+bool ProgramRun::HasOpen(const std::string& path) const { return HoldsOpen(pid_, path); }
 
 bool ProgramRun::WaitUntilOpen(const std::string& path, std::chrono::milliseconds timeout) const {
-  const auto deadline = Clock::now() + timeout;
-  while (!HasOpen(path)) {
-    if (Clock::now() >= deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  // The descriptor shows before the program has asked the device for its
-  // key state, and that question makes evdev drop the key events queued for
-  // the reader so far. No one types within that instant of plugging a
-  // keyboard in; the tests wait it out too.
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  return true;
+  return WaitUntilHeldOpen(pid_, path, timeout);
 }

@@ -20,8 +20,12 @@ class ProgramRun {
     unsigned processes = 0;
   };
 
+  // Its standard input: the caller's, none (/dev/null, as for a program
+  // started from the desktop's menu), or a terminal of its own.
+  enum class Input { Callers, None, Terminal };
+
   ProgramRun(const std::string& program, const std::vector<std::string>& args,
-             std::optional<User> user = std::nullopt);
+             std::optional<User> user = std::nullopt, Input input = Input::Callers);
   ~ProgramRun();
   ProgramRun(const ProgramRun&) = delete;
   ProgramRun& operator=(const ProgramRun&) = delete;
@@ -52,6 +56,7 @@ class ProgramRun {
   static void Split(std::string& buffer, std::vector<std::string>& lines, bool flush);
 
   pid_t pid_ = -1;
+  int terminal_ = -1;  // the master side of its terminal
   int out_ = -1;
   int err_ = -1;
   std::optional<int> exit_;

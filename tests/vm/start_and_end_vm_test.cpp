@@ -24,24 +24,6 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// Gives a device node other permissions for the life of the object.
-class NodeMode {
- public:
-  NodeMode(const std::string& path, mode_t mode) : path_(path) {
-    struct stat st {};
-    stat(path.c_str(), &st);
-    old_ = st.st_mode & 07777;
-    chmod(path.c_str(), mode);
-  }
-  ~NodeMode() { chmod(path_.c_str(), old_); }
-  NodeMode(const NodeMode&) = delete;
-  NodeMode& operator=(const NodeMode&) = delete;
-
- private:
-  std::string path_;
-  mode_t old_;
-};
-
 constexpr ProgramRun::User kPlayer{1000, 1000};
 
 using StartAndEndTest = KeyforkerVmTest;
@@ -178,6 +160,31 @@ TEST_F(StartAndEndTest, AKeyboardThatNoThreadCanReadIsNamedAndTheOthersServe) {
   EXPECT_EQ(Emitted(2), (Events{{KEY_KP8, 1}, {KEY_KP8, 0}}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
+
+// Under a tighter limit no keyboard can be read at all: one line says why
+// and what to do, no prompt shows that nobody could answer, and the start
+// ends with 1. The limits leave room for the program alone, and for it and
+// its terminal's writer.
+class NoReaderTest : public KeyforkerVmTest, public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(NoReaderTest, SaysSoInOneLineAndEndsWith1) {
+  VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node1(one.Node(), 0644), node2(two.Node(), 0644);
+  SettingsFile settings(GameSettings(false));
+  ProgramRun run(ProgramPath(), {settings.Path()}, ProgramRun::User{1000, 1000, GetParam()});
+  EXPECT_EQ(run.WaitForExit(5s), std::optional<int>(1)) << ::testing::PrintToString(run.ErrLines());
+  EXPECT_EQ(run.ErrLines(), Lines{"keyforker: cannot read the keyboards in /dev/input: no thread can be made to read "
+                                  "them (Resource temporarily unavailable): end some programs, or raise the limit of "
+                                  "processes (ulimit -u)"});
+  EXPECT_EQ(run.OutLines(), Lines{});
+  EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(ProcessLimit, NoReaderTest, ::testing::Values(1u, 2u),
+                         [](const ::testing::TestParamInfo<unsigned>& info) {
+                           return info.param == 1 ? std::string("NoThreadAtAll") : std::string("TheTerminalsAlone");
+                         });
 
 // The running copy is asked first: a second start reads no settings, so a
 // broken file does not hide that one runs.

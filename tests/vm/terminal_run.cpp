@@ -27,10 +27,16 @@ constexpr int kNoStart = 125;
 
 }  // namespace
 
-TerminalRun::TerminalRun(const std::string& program, const std::vector<std::string>& args) {
+TerminalRun::TerminalRun(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& typedFirst) {
   master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) throw std::runtime_error("pty");
   const std::string slave = ptsname(master_);
+  if (!typedFirst.empty()) {
+    Type(typedFirst);
+    // The terminal's line discipline handles it a moment later.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   leader_ = fork();
@@ -108,6 +114,10 @@ bool TerminalRun::WaitForLine(const std::string& line, std::chrono::milliseconds
     if (Clock::now() >= deadline) return false;
     Pump(std::min(MillisecondsLeft(deadline), 20));
   }
+}
+
+bool TerminalRun::WaitUntilOpen(const std::string& path, std::chrono::milliseconds timeout) const {
+  return WaitUntilHeldOpen(pid_, path, timeout);
 }
 
 bool TerminalRun::WaitForStopped(bool stopped, std::chrono::milliseconds timeout) {

@@ -15,7 +15,9 @@
 // processes.
 class TerminalRun {
  public:
-  TerminalRun(const std::string& program, const std::vector<std::string>& args);
+  // `typedFirst` is typed on the terminal before the program starts (Ctrl+S,
+  // say).
+  TerminalRun(const std::string& program, const std::vector<std::string>& args, const std::string& typedFirst = "");
   ~TerminalRun();
   TerminalRun(const TerminalRun&) = delete;
   TerminalRun& operator=(const TerminalRun&) = delete;
@@ -30,6 +32,8 @@ class TerminalRun {
   // Every line read so far from the terminal.
   const std::vector<std::string>& Lines();
 
+  // Waits until the program holds `path` open (it has opened that device).
+  bool WaitUntilOpen(const std::string& path, std::chrono::milliseconds timeout) const;
   // Waits until the program is stopped (true) or running (false), as
   // /proc says.
   bool WaitForStopped(bool stopped, std::chrono::milliseconds timeout);

@@ -87,6 +87,32 @@ TEST_F(TerminalTest, KeysAndClaimsGoOnWhileTheTerminalTakesNoOutputAndItsLinesCo
   EXPECT_EQ(output_.Drain(1s), (Events{Up(KEY_KP6)}));
 }
 
+// Ctrl+S typed before the start, and a start with a line to say (a file
+// that sends nothing): the line waits for the terminal, the start does not.
+TEST_F(TerminalTest, CtrlSBeforeTheStartHoldsUpNeitherTheStartNorItsEnd) {
+  VirtualKeyboard one("Test keyboard 1");
+  SettingsFile settings("[player1]\n");
+  run_ = std::make_unique<TerminalRun>(ProgramPath(), std::vector<std::string>{settings.Path()}, kCtrlS);
+  ASSERT_TRUE(output_.Open(kOutputName, 5s, kOutputVendor, kOutputProduct))
+      << "no virtual keyboard while the terminal takes no output";
+  // No prompt can show: RETURN comes once the keyboard is read and the
+  // start-up wait is surely over.
+  ASSERT_TRUE(run_->WaitUntilOpen(one.Node(), 5s)) << "the keyboard was not opened";
+  std::this_thread::sleep_for(1s);
+  one.Tap(KEY_ENTER);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(run_->Lines(), Lines{}) << "the terminal showed output after Ctrl+S";
+
+  // Ended while the terminal still takes nothing, which takes output again
+  // at once: the end waits its short grace for the lines.
+  run_->Signal(SIGTERM);
+  run_->Type(kCtrlQ);
+  EXPECT_EQ(run_->WaitForExit(2s), std::optional<int>(0));
+  EXPECT_EQ(run_->Lines(), (Lines{"keyforker: " + settings.Path() + ": no entry of any player's table takes effect: no "
+                                  "key will be sent",
+                                  prompt::kInit, prompt::kPress, prompt::kPlayer1, prompt::kDone}));
+}
+
 // How the program is stopped: Ctrl+Z typed on its terminal, or the signals
 // a program in the background gets when it reads or writes the terminal.
 struct StopCase {

@@ -3,6 +3,12 @@
 // that go on while it is moved and covered, and its close, which ends the
 // program as Ctrl+C does. Run by scripts/window-test.sh, with a display
 // and a desktop session's buses.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -45,6 +51,17 @@ class WindowVmTest : public KeyforkerVmTest {
       shown = accessible_.ShownLabels();
     }
     ASSERT_EQ(shown, wanted);
+  }
+
+  // Starts the program on `display`, the test's own, where the suite's is
+  // the test's.
+  void StartOn(const std::string& display, const std::vector<std::string>& args,
+               std::optional<ProgramRun::User> user = std::nullopt,
+               ProgramRun::Input input = ProgramRun::Input::Callers) {
+    const std::string suites = std::getenv("DISPLAY");
+    ::setenv("DISPLAY", display.c_str(), 1);
+    run_ = std::make_unique<ProgramRun>(ProgramPath(), args, user, input);
+    ::setenv("DISPLAY", suites.c_str(), 1);
   }
 
   XWindow x_;
@@ -197,5 +214,150 @@ INSTANTIATE_TEST_SUITE_P(Cases, TerminalAloneTest,
                          ::testing::Values(TerminalAloneCase{"NoWindowOption", nullptr, {"--no-window"}},
                                            TerminalAloneCase{"DisplayThatRefuses", ":9", {}}),
                          [](const ::testing::TestParamInfo<TerminalAloneCase>& info) { return info.param.Name; });
+
+// Under a limit of processes that leaves too few threads for GTK's start
+// (which GLib would end with an abort), the program does without its
+// window: in the terminal where there is one, else it ends with one line.
+// The limit leaves room for the program, its terminal's writer and one
+// keyboard's reader, which the player may read.
+struct ThreadLimitCase {
+  const char* Name;
+  ProgramRun::Input Input;
+  bool GoesOn;
+};
+
+void PrintTo(const ThreadLimitCase& c, std::ostream* os) { *os << c.Name; }
+
+class ThreadLimitTest : public WindowVmTest, public ::testing::WithParamInterface<ThreadLimitCase> {};
+
+TEST_P(ThreadLimitTest, TooFewThreadsForTheWindowLeaveTheTerminalToServeOrEndTheStartWithOneLine) {
+  const ThreadLimitCase& c = GetParam();
+  VirtualKeyboard one("Test keyboard 1");
+  NodeMode uinput("/dev/uinput", 0666);
+  NodeMode node(one.Node(), 0644);
+  SettingsFile settings(GameSettings(false));
+  StartOn(std::getenv("DISPLAY"), {settings.Path()}, ProgramRun::User{1000, 1000, 3}, c.Input);
+  const std::string why = "keyforker: no window: the threads it needs cannot be made (Resource temporarily unavailable)";
+  if (!c.GoesOn) {
+    EXPECT_EQ(run_->WaitForExit(5s), std::optional<int>(1));
+    EXPECT_EQ(run_->ErrLines(),
+              std::vector<std::string>{why + ": end some programs, or raise the limit of processes (ulimit -u)"});
+    EXPECT_EQ(run_->OutLines(), std::vector<std::string>{});
+    EXPECT_FALSE(x_.Shown(kCaption));
+    EXPECT_EQ(FindEventNode(kOutputName, kOutputVendor, kOutputProduct), "");
+    return;
+  }
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 5s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  const std::vector<std::string>& err = run_->ErrLines();
+  EXPECT_EQ(std::count(err.begin(), err.end(), why + ": the terminal serves alone"), 1)
+      << ::testing::PrintToString(err);
+  EXPECT_FALSE(x_.Shown(kCaption));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  one.Tap(KEY_W);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
+  EXPECT_EQ(Finish(SIGTERM), Events{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ThreadLimitTest,
+    ::testing::Values(ThreadLimitCase{"FromATerminal", ProgramRun::Input::Terminal, true},
+                      ThreadLimitCase{"FromTheMenu", ProgramRun::Input::None, false}),
+    [](const ::testing::TestParamInfo<ThreadLimitCase>& info) { return std::string(info.param.Name); });
+
+// An X display of the test's own (Xvfb), which the test ends as an X server
+// ends that crashes or whose session ends.
+class OwnDisplay {
+ public:
+  explicit OwnDisplay(int number)
+      : name_(":" + std::to_string(number)),
+        socket_("/tmp/.X11-unix/X" + std::to_string(number)),
+        lock_("/tmp/.X" + std::to_string(number) + "-lock") {
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, STDOUT_FILENO);
+      dup2(quiet, STDERR_FILENO);
+      execlp("Xvfb", "Xvfb", name_.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~OwnDisplay() {
+    End();
+    unlink(socket_.c_str());
+    unlink(lock_.c_str());
+  }
+  OwnDisplay(const OwnDisplay&) = delete;
+  OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+  const std::string& Name() const { return name_; }
+  // Waits until it takes clients.
+  bool Ready(std::chrono::milliseconds timeout) const {
+    const auto until = std::chrono::steady_clock::now() + timeout;
+    struct stat st {};
+    while (stat(socket_.c_str(), &st) != 0) {
+      if (std::chrono::steady_clock::now() >= until) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+  void End() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  std::string name_, socket_, lock_;
+  pid_t pid_ = -1;
+};
+
+TEST_F(WindowVmTest, ADisplayThatGoesAwayEndsItAsSigtermDoesWithOneLineAndStatus1) {
+  VirtualKeyboard one("Test keyboard 1");
+  // W and D send keys, Space holds the pad's A and Q pushes its left stick.
+  SettingsFile settings("[player1]\n0x57=0x68\n0x44=0x66\n[pad1]\n0x20=a\n0x51=ls-left\n");
+  OwnDisplay display(7);
+  ASSERT_TRUE(display.Ready(30s)) << "no display " << display.Name();
+  ASSERT_NO_FATAL_FAILURE(StartOn(display.Name(), {settings.Path()}));
+  // "init" comes once the window shows.
+  ASSERT_TRUE(run_->WaitForLine(prompt::kInit, 30s)) << ::testing::PrintToString(run_->ErrLines());
+  ASSERT_TRUE(output_.Open(kOutputName, 2s, kOutputVendor, kOutputProduct)) << "no virtual keyboard";
+  KeyRecorder pad;
+  ASSERT_TRUE(pad.Open("Keyforker pad 1", 2s)) << "no pad";
+  ASSERT_NO_FATAL_FAILURE(AwaitPrompt(1));
+  ASSERT_NO_FATAL_FAILURE(Claim(one, 0));
+  // Two keys held: were they let go by the kernel as the program's
+  // keyboard goes, both would come in one report.
+  one.Press(KEY_W);
+  one.Press(KEY_D);
+  EXPECT_EQ(Emitted(2), (Events{Down(KEY_KP8), Down(KEY_KP6)}));
+  one.Press(KEY_SPACE);
+  EXPECT_EQ(pad.Take(1, 2s), Events{Down(BTN_SOUTH)});
+  one.Press(KEY_Q);
+  for (const auto until = std::chrono::steady_clock::now() + 2s;
+       pad.Axis(ABS_X) != -32768 && std::chrono::steady_clock::now() < until;)
+    std::this_thread::sleep_for(10ms);
+  ASSERT_EQ(pad.Axis(ABS_X), -32768) << "the stick was not pushed";
+
+  display.End();
+  EXPECT_EQ(run_->WaitForExit(2s), std::optional<int>(1)) << "no end with 1 once the display went away";
+  Events released = output_.Drain(1s);
+  std::sort(released.begin(), released.end(), [](KeyEvent a, KeyEvent b) { return a.code < b.code; });
+  EXPECT_EQ(released, (Events{Up(KEY_KP8), Up(KEY_KP6)}));
+  EXPECT_TRUE(output_.Gone()) << "its keyboard is still there";
+  EXPECT_EQ(output_.CrowdedReports(), 0) << "the keys were let go by the kernel, not by the program";
+  EXPECT_EQ(pad.Drain(1s), Events{Up(BTN_SOUTH)});
+  EXPECT_EQ(pad.Axis(ABS_X), 0) << "the stick was left pushed";
+  EXPECT_TRUE(pad.Gone()) << "its pad is still there";
+  EXPECT_EQ(run_->ErrLines(),
+            std::vector<std::string>{"keyforker: the display went away: every key is let go and Keyforker ends"});
+  one.Release(KEY_Q);
+  one.Release(KEY_SPACE);
+  one.Release(KEY_D);
+  one.Release(KEY_W);
+}
 
 }  // namespace
