@@ -54,23 +54,24 @@ std::string PadControlSide(const PadEntry& entry) {
   return entry.ControlRefused ? Quoted(entry.ControlText) + " (no pad control)" : PadControlName(entry.Control);
 }
 
-std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slot) {
+std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slot, const SettingsProgram& program) {
   const PadEntry& entry = entries[slot];
   if (slot >= KeyMapSlots) return "never read: past slot " + std::to_string(KeyMapSlots);
   if (entry.Refused) return "refused: the program ends";
   if (entry.Source == 0) return "never typed";
+  if (entry.TakesEffect && !program.ReadsTypedKey(entry.Source)) return "does nothing: the typed key never arrives";
   if (!entry.TakesEffect) return "never counts: the key is on an earlier line";
   return "takes effect";
 }
 
-void FormatPadTable(const ParsedSettings& settings, Player player, std::string& out) {
+void FormatPadTable(const ParsedSettings& settings, Player player, const SettingsProgram& program, std::string& out) {
   out += "\n" + SectionLabel(PadSectionName(player)) + " " + PlayerLabel(player) + "'s pad\n";
   const std::vector<PadEntry>& entries = settings.PadEntries(player);
   if (entries.empty()) out += "  no entries: no pad for this player\n";
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const PadEntry& entry = entries[slot];
     out += "  slot " + std::to_string(slot + 1) + ", " + LineRef(entry.Line) + ": " + PadSide(entry) + " -> " +
-           PadControlSide(entry) + "  [" + PadEntryEffect(entries, slot) + "]\n";
+           PadControlSide(entry) + "  [" + PadEntryEffect(entries, slot, program) + "]\n";
   }
 }
 
@@ -122,7 +123,7 @@ std::string FormatSettingsCheck(const ParsedSettings& settings, const std::vecto
     out += settings.Grab ? "\ngrab = 1: a claimed keyboard is the program's alone once its keys are up\n"
                          : "\ngrab = 0: every keyboard's keys also reach the system as typed\n";
     for (std::size_t index = 0; index < settings.Routing.Players; ++index)
-      FormatPadTable(settings, PlayerAt(index), out);
+      FormatPadTable(settings, PlayerAt(index), program, out);
     const std::vector<SettingsFinding> padFindings = FindingsAbout(findings, true);
     FormatFindings(padFindings, "pad finding", out);
     if (SettingsWouldBeRefused(padFindings)) out += "\nKeyforker for Linux would report each refused text and end.\n";

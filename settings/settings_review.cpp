@@ -413,7 +413,9 @@ void ReviewPadTable(const ParsedSettings& settings, Player player, const Setting
       continue;
     }
     // The same player's key table: the key then sends its key and works the
-    // pad at once, which a game rarely wants.
+    // pad at once, which a game rarely wants; a key that never arrives does
+    // neither.
+    if (!program.ReadsTypedKey(entry.Source)) continue;
     for (std::size_t k = 0; k < keys.size() && k < KeyMapSlots; ++k) {
       if (keys[k].TakesEffect && keys[k].Source == entry.Source && keys[k].Target != 0) {
         table.Add(entry.Line, SettingsFindingKind::PadKeyAlsoSendsKey,
