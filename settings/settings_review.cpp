@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,9 +51,12 @@ std::optional<std::string_view> NumberBeforeMoreText(std::string_view value) {
   return value.substr(0, end);
 }
 
+// Names are compared without regard to ASCII letter case.
+char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameLetters(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
 // Later lines of a key of section "settings" that the lookup never reads.
@@ -182,6 +186,40 @@ void ReviewTablesOfNoPlayer(const ParsedSettings& settings, const SettingsProgra
                    SectionLabel(table.Name) + " is never read: " + why + PlayerLabel(player) + " does not play",
                    table.IsPadTable);
     }
+  }
+}
+
+// The number that a section name such as "player12" or "pad9" gives a
+// player past the last who can play, as written; nothing for any other name.
+std::optional<std::string_view> PlayerPastTheLast(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || !SameLetters(name.substr(0, prefix.size()), prefix)) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  // "player08" names no player: the program asks for "player8" alone.
+  if (digits.front() == '0' ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  if (digits.size() == 1 && static_cast<std::size_t>(digits.front() - '0') <= MaxPlayers) return std::nullopt;
+  return digits;
+}
+
+// Tables of players past the eighth: no count of players makes the program
+// read them.
+void ReviewTablesPastLastPlayer(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
+  std::set<std::string> named;
+  for (const IniSectionHeader& header : settings.Ini.SectionHeaders()) {
+    std::optional<std::string_view> number = PlayerPastTheLast(header.Name, "player");
+    const bool isPadTable = !number && program.ReadsPads;
+    if (isPadTable) number = PlayerPastTheLast(header.Name, "pad");
+    if (!number) continue;
+    // One finding for each table, at its first header, as for any table of
+    // a player who does not play.
+    std::string folded(header.Name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
+    if (!named.insert(std::move(folded)).second) continue;
+    findings.Add(header.Line, SettingsFindingKind::TableOfNoPlayer,
+                 SectionLabel(header.Name) + " is never read: players are 2 to " + std::to_string(MaxPlayers) +
+                     ", so player " + std::string(*number) + " never plays",
+                 isPadTable);
   }
 }
 
@@ -441,6 +479,7 @@ std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, cons
   ReviewGrab(settings, program, findings);
   ReviewRepeatedSections(settings, program, findings);
   ReviewTablesOfNoPlayer(settings, program, findings);
+  ReviewTablesPastLastPlayer(settings, program, findings);
   const std::size_t players = settings.Routing.Players;
   std::vector<SentKey> sent;
   for (std::size_t index = 0; index < players; ++index) {

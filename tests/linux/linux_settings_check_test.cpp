@@ -216,6 +216,75 @@ TEST(LinuxSettingsCheck, GrabSaysWhichUsualKeysAPlayersKeyboardCanNoLongerType) 
       << check;
 }
 
+// Every table of a player who does not play is said, at its header, for
+// each count of players and without one: past the count, and past the
+// eighth player whatever the count. The Windows program reads no pad table,
+// so the editor's review says nothing of any; of a player's table it says
+// what the Linux program's review says.
+TEST(LinuxSettingsCheck, EveryTableOfAPlayerWhoDoesNotPlayIsAFinding) {
+  using K = SettingsFindingKind;
+  // "players" stands on line 2; the tables of players 1 to 10 follow from
+  // line 3, four lines a player.
+  std::string tables;
+  for (int player = 1; player <= 10; ++player)
+    tables += "[player" + std::to_string(player) + "]\n65=112\n[Pad" + std::to_string(player) + "]\n65=a\n";
+  const auto tableFindings = [](const std::vector<SettingsFinding>& findings) {
+    std::vector<Found> found;
+    for (const SettingsFinding& f : findings)
+      if (f.Kind == K::TableOfNoPlayer) found.push_back({f.Line, f.Kind, f.AboutPads});
+    return found;
+  };
+  const auto expected = [](int playing, bool pads) {
+    std::vector<Found> found;
+    for (int player = playing + 1; player <= 10; ++player) {
+      found.push_back({3 + 4 * (player - 1), K::TableOfNoPlayer, false});
+      if (pads) found.push_back({5 + 4 * (player - 1), K::TableOfNoPlayer, true});
+    }
+    return found;
+  };
+  for (int players = 1; players <= 8; ++players) {
+    // 1 stands for a file without "players": two play.
+    const std::string file =
+        "[settings]\n" + (players == 1 ? std::string("; two play\n") : "players=" + std::to_string(players) + "\n") +
+        tables;
+    const int playing = players == 1 ? 2 : players;
+    SCOPED_TRACE(file);
+    EXPECT_EQ(tableFindings(ReviewSettings(file, LinuxSettingsProgram())), expected(playing, true));
+    EXPECT_EQ(tableFindings(ReviewSettings(file)), expected(playing, false));
+  }
+
+  // A refused count: who would play is not known, but never a ninth player.
+  const std::string refused = "[settings]\nplayers=9\n" + tables;
+  EXPECT_EQ(tableFindings(ReviewSettings(refused, LinuxSettingsProgram())),
+            (std::vector<Found>{{35, K::TableOfNoPlayer, false}, {37, K::TableOfNoPlayer, true},
+                                {39, K::TableOfNoPlayer, false}, {41, K::TableOfNoPlayer, true}}));
+
+  const std::string check = LinuxCheck("[settings]\nplayers=4\n" + tables);
+  EXPECT_TRUE(Has(check, "\n  line 19: [player5] is never read: players=4 on line 2, so player 5 does not play\n"));
+  EXPECT_TRUE(Has(check, "\n  line 37: [Pad9] is never read: players are 2 to 8, so player 9 never plays\n"));
+  EXPECT_TRUE(Has(check, "\n  line 39: [player10] is never read: players are 2 to 8, so player 10 never plays\n"));
+}
+
+// Only a name that the program could have meant for a player past the
+// eighth, once for each name whatever its letter case.
+TEST(LinuxSettingsCheck, TablesPastTheEighthPlayerByName) {
+  using K = SettingsFindingKind;
+  const std::string sends = "[player1]\n65=112\n";
+  const struct {
+    std::string Sections;
+    std::vector<Found> Findings;
+  } cases[] = {
+      {"[player9]\n[PLAYER9]\n[pad12]\n", {{3, K::TableOfNoPlayer, false}, {5, K::TableOfNoPlayer, true}}},
+      {"[player99999999999999999999]\n", {{3, K::TableOfNoPlayer, false}}},
+      {"[player09]\n[player 9]\n[player9x]\n[player0]\n[player]\n[pad-9]\n[xplayer9]\n", {}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = sends + c.Sections;
+    SCOPED_TRACE(file);
+    EXPECT_EQ(LinuxFindings(file), c.Findings);
+  }
+}
+
 TEST(LinuxSettingsCheck, SampleSettingsHaveNoFindingForTheLinuxProgram) {
   std::ifstream file(ProjectFile("dist/keyforker.ini"), std::ios::binary);
   std::stringstream bytes;
