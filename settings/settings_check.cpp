@@ -11,11 +11,12 @@
 #include "key_maps.h"
 #include "key_names.h"
 #include "pad_control_names.h"
+#include "shown_text.h"
 
 namespace {
 
 std::string DescribeSide(std::string_view text, uint16_t code, bool refused) {
-  return refused ? Quoted(text) + " (no number)" : DescribeKey(code);
+  return refused ? QuotedShownText(text) + " (no number)" : DescribeKey(code);
 }
 
 std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot, const SettingsProgram& program) {
@@ -47,11 +48,11 @@ void FormatKeyTable(const ParsedSettings& settings, Player player, const Setting
 }
 
 std::string PadSide(const PadEntry& entry) {
-  return entry.SourceRefused ? Quoted(entry.SourceText) + " (no number)" : DescribeKey(entry.Source);
+  return entry.SourceRefused ? QuotedShownText(entry.SourceText) + " (no number)" : DescribeKey(entry.Source);
 }
 
 std::string PadControlSide(const PadEntry& entry) {
-  return entry.ControlRefused ? Quoted(entry.ControlText) + " (no pad control)" : PadControlName(entry.Control);
+  return entry.ControlRefused ? QuotedShownText(entry.ControlText) + " (no pad control)" : PadControlName(entry.Control);
 }
 
 std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slot, const SettingsProgram& program) {
@@ -90,7 +91,7 @@ std::string PlayersLine(const ParsedSettings& settings) {
            std::to_string(settings.Routing.Players) +
            " each press RETURN on a keyboard of their own; a keyboard takes one place only\n";
   }
-  if (settings.Players.Refused) return "players = " + settings.Players.Value + ": refused, players are 2 to 8\n";
+  if (settings.Players.Refused) return "players = " + ShownText(settings.Players.Value) + ": refused, players are 2 to 8\n";
   return settings.AskPlayer2
              ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
              : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";

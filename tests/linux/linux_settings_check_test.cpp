@@ -124,6 +124,32 @@ TEST(LinuxSettingsCheck, ControlCharactersFromTheFileAreShownEscaped) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// A text of 10,000 characters wherever the file's texts are echoed: each is
+// cut, so that every line of the check, and every finding that the editor
+// lists, stays a few rows of a terminal; the refused text is still named
+// by its start, and said to be cut.
+TEST(LinuxSettingsCheck, LongTextsFromTheFileAreCut) {
+  const std::string a(10000, 'A'), b(10000, 'B'), digits(10000, '7');
+  const std::string files[] = {
+      "[settings]\nplayers=" + std::string(10000, '0') + "3\naskplayer2=" + b + "\ngrab=" + b + "\ngrab=1 " + b +
+          "\n[player1]\n" + a + "=0x42\n" + a + "=0x43\n66=" + b + "\n67=0x44 " + b + "\n0x" + digits +
+          "=0x45\n[pad1]\n65=" + b + "\n" + a + "=a\n[player" + digits + "]\n[pad" + digits + "]\n",
+      "[settings]\nplayers=" + b + "\n",
+      "[settings]\ngrab=1 " + b + "\n",
+  };
+  for (const std::string& file : files) {
+    for (const std::string& check : {LinuxCheck(file), FormatSettingsCheck(file)}) {
+      std::size_t begin = 0;
+      for (std::size_t end; (end = check.find('\n', begin)) != std::string::npos; begin = end + 1)
+        EXPECT_LE(end - begin, 300u) << check.substr(begin, 400);
+    }
+    for (const SettingsFinding& f : ReviewSettings(file)) EXPECT_LE(f.Message.size(), 300u) << f.Message.substr(0, 400);
+  }
+  const std::string check = LinuxCheck(files[0]);
+  EXPECT_TRUE(Has(check, "Cant convert this number: " + a.substr(0, 32) + "... (10,000 characters, cut)\n")) << check;
+  EXPECT_TRUE(Has(check, "\"" + a.substr(0, 32) + "...\" (10,000 characters, cut) (no number) -> ")) << check;
+}
+
 struct Found {
   int Line;
   SettingsFindingKind Kind;

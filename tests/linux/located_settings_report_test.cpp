@@ -52,6 +52,12 @@ const std::vector<PlaceCase> PlaceCases = {
     // A terminal is told no control characters from the file.
     {"ControlCharactersAreShownEscaped", "[player1]\n65=a\x1b[2Jb\n",
      {At + "[player1] 65=a\\x1B[2Jb: Cant convert this number: a\\x1B[2Jb"}},
+    // A line stays a few rows of a terminal, and of the window.
+    {"LongTextsAreCut", "[player1]\n" + std::string(10000, 'A') + "=0x42\n[pad1]\n65=" + std::string(10000, 'c') + "\n",
+     {At + "[player1] " + std::string(32, 'A') + "... (10,000 characters, cut)=0x42: Cant convert this number: " +
+          std::string(32, 'A') + "... (10,000 characters, cut)",
+      At + "[pad1] 65=" + std::string(32, 'c') + "... (10,000 characters, cut): no pad control named " +
+          std::string(32, 'c') + "... (10,000 characters, cut)"}},
     {"PadControlName", "[pad1]\n87=jump\n[pad2]\nup=a\n",
      {At + "[pad1] 87=jump: no pad control named jump", At + "[pad2] up=a: Cant convert this number: up"}},
     {"PadTablesAfterPlayerTables", "[pad1]\n87=\n[player2]\n65=zz\n",
