@@ -52,7 +52,8 @@ std::string PadSide(const PadEntry& entry) {
 }
 
 std::string PadControlSide(const PadEntry& entry) {
-  return entry.ControlRefused ? QuotedShownText(entry.ControlText) + " (no pad control)" : PadControlName(entry.Control);
+  return entry.ControlRefused ? QuotedShownText(entry.ControlText) + " (no pad control)"
+                              : PadControlName(entry.Control);
 }
 
 std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slot, const SettingsProgram& program) {
@@ -91,7 +92,8 @@ std::string PlayersLine(const ParsedSettings& settings) {
            std::to_string(settings.Routing.Players) +
            " each press RETURN on a keyboard of their own; a keyboard takes one place only\n";
   }
-  if (settings.Players.Refused) return "players = " + ShownText(settings.Players.Value) + ": refused, players are 2 to 8\n";
+  if (settings.Players.Refused)
+    return "players = " + ShownText(settings.Players.Value) + ": refused, players are 2 to 8\n";
   return settings.AskPlayer2
              ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
              : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";

@@ -108,8 +108,8 @@ void ReviewSwitchValue(const IniFile& ini, const IniKeyLine& counted, std::strin
   } else if (!ReadIntegerText(*value, number)) {
     if (const std::optional<std::string_view> meant = NumberBeforeMoreText(*value)) {
       findings.Add(counted.Line, SettingsFindingKind::TextAfterValue,
-                   std::string(key) + " reads as no number because of the text after " + QuotedShownText(*meant) + effect +
-                       "; keep a comment on a line of its own");
+                   std::string(key) + " reads as no number because of the text after " + QuotedShownText(*meant) +
+                       effect + "; keep a comment on a line of its own");
     } else {
       findings.Add(counted.Line, noNumber,
                    std::string(key) + " " + QuotedShownText(*value) + " is no number" + effect + " (1 " + on + ")");

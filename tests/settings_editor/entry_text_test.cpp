@@ -30,8 +30,8 @@ TEST(EntryTextTest, EntryLinesNameBothKeysAndWhyAnEntryTakesNoEffect) {
       {Entry(0, 73, false), 3, "4. (0, 0x00) -> I (73, 0x49)  (no effect: no key typed)"},
       {refused, 0, "1. \"0xZZ\" -> \"66\"  (refused: the program stops with an error box)"},
       {longRefused, 1,
-       "2. \"" + longKey.substr(0, 32) + "...\" (10,000 characters, cut) -> \"66\"  (refused: the program stops with an "
-       "error box)"},
+       "2. \"" + longKey.substr(0, 32) +
+           "...\" (10,000 characters, cut) -> \"66\"  (refused: the program stops with an error box)"},
   };
   for (const Case& c : cases) EXPECT_EQ(EntryLine(c.Entry, c.Index), c.Line);
 }
