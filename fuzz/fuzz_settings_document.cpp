@@ -2,7 +2,7 @@
 // the check run without a crash or undefined behaviour, and what the editor
 // writes, as loaded, after a few edits of a table and after a count of
 // players is chosen, the program reads as exactly the tables the editor
-// shows.
+// shows, and the Linux program with the "grab" of the file opened.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -41,12 +41,13 @@ class CountingReport final : public SettingsReport {
 
 // The program reads every table shown as the editor shows it: those of the
 // players who play as the router takes them, the rest as they will read
-// once their players play.
-void ExpectWrittenAsShown(const SettingsDocument& doc) {
+// once their players play. "grab", which the editor neither shows nor
+// changes, reads for the Linux program as it did in the file opened.
+void ExpectWrittenAsShown(const SettingsDocument& doc, bool grabOpened) {
   MemoryFile file(doc.ToBytes());
   CountingReport report;
   const ParsedSettings settings = LoadSettings(file, report);
-  if (settings.AskPlayer2 != doc.AskPlayer2()) std::abort();
+  if (settings.AskPlayer2 != doc.AskPlayer2() || settings.Grab != grabOpened) std::abort();
   if (settings.Players.Stated != doc.PlayersStated() || settings.Players.Refused != doc.PlayersRefused()) std::abort();
   if (settings.Routing.Players != doc.Players()) std::abort();
   bool refused = doc.PlayersRefused();
@@ -87,8 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   FormatSettingsCheck(bytes, readingPads);
 
+  const bool grab = ParsedSettings(bytes).Grab;
   SettingsDocument doc = SettingsDocument::FromBytes(bytes);
-  ExpectWrittenAsShown(doc);
+  ExpectWrittenAsShown(doc, grab);
   // The last bytes choose a few edits, so that they reach every kind of
   // file: a table, mostly one shown, and the count of players.
   const uint8_t pick = size > 0 ? data[size - 1] : 0;
@@ -102,12 +104,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     doc.Remove(player, (pick / 8) % count);
   }
   doc.SetAskPlayer2(!doc.AskPlayer2());
-  ExpectWrittenAsShown(doc);
+  ExpectWrittenAsShown(doc, grab);
   // 1 stands for no count.
   const std::size_t players = 1 + more % MaxPlayers;
   doc.SetPlayers(players == 1 ? std::nullopt : std::optional<std::size_t>(players));
   if (doc.PlayersStated() != (players != 1) || doc.PlayersRefused() || doc.Players() != std::max<std::size_t>(players, 2))
     std::abort();
-  ExpectWrittenAsShown(doc);
+  ExpectWrittenAsShown(doc, grab);
   return 0;
 }

@@ -192,6 +192,7 @@ int Run(const ProgramOptions& options, const char* argv0) {
   }
   LocatedSettingsReport report(settingsPath, WriteError);
   const ParsedSettings linuxSettings = LoadSettings(settings, report, LinuxSettingsProgram());
+  report.WriteLines();
   const RoutingSettings& routingSettings = linuxSettings.Routing;
   if (report.EndRequested()) return EXIT_FAILURE;
   // A file that is there but sends nothing (empty, another file named by

@@ -382,10 +382,12 @@ std::vector<int> IniFile::SectionHeaderLines(std::string_view section) const {
   return lines;
 }
 
-std::vector<int> IniFile::SectionHeaderLines() const {
-  std::vector<int> lines;
-  for (const Header& header : headers_) lines.push_back(header.Line);
-  return lines;
+std::vector<IniSectionHeader> IniFile::SectionHeaders() const {
+  std::vector<IniSectionHeader> headers;
+  headers.reserve(headers_.size());
+  for (const Header& header : headers_)
+    headers.push_back({header.Line, std::string_view(text_).substr(header.NameBegin, header.NameLength)});
+  return headers;
 }
 
 std::vector<IniEntry> IniFile::SectionValues(std::string_view section, std::size_t maxEntries) const {

@@ -22,6 +22,12 @@ struct IniKeyLine {
   bool Dropped;  // left out when the profile functions load the file
 };
 
+// A section header, "[name]", with its place in the file.
+struct IniSectionHeader {
+  int Line;
+  std::string_view Name;  // trimmed, up to its first NUL
+};
+
 // A key of a section with what a lookup by its name finds.
 struct IniKeyValue {
   IniKeyLine Key;
@@ -83,8 +89,8 @@ class IniFile {
   std::vector<IniKeyValue> KeyValues(std::string_view section) const;
   // The line of every section header of the name: only the first is read.
   std::vector<int> SectionHeaderLines(std::string_view section) const;
-  // The line of every section header, whatever its name.
-  std::vector<int> SectionHeaderLines() const;
+  // Every section header, whatever its name, in file order.
+  std::vector<IniSectionHeader> SectionHeaders() const;
 
  private:
   // Whether a section of the name is there, so that a question about a

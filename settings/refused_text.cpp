@@ -1,5 +1,7 @@
 #include "refused_text.h"
 
+#include "shown_text.h"
+
 std::string RefusalReason(const RefusedText& refused) {
   switch (refused.Kind) {
     case RefusalKind::NoPadControl:
@@ -15,4 +17,11 @@ std::string RefusalReason(const RefusedText& refused) {
 std::string RefusedTextMessage(const RefusedText& refused) {
   if (refused.Kind == RefusalKind::NoPlayerCount) return refused.Key + "=" + refused.Value + ": " + RefusalReason(refused);
   return RefusalReason(refused);
+}
+
+RefusedText ShownRefusal(RefusedText refused) {
+  refused.Key = ShownText(refused.Key);
+  refused.Value = ShownText(refused.Value);
+  refused.Text = ShownText(refused.Text);
+  return refused;
 }

@@ -29,3 +29,8 @@ std::string RefusalReason(const RefusedText& refused);
 // the reason, after "players=N: " for "players", whose reason names no
 // text of the file.
 std::string RefusedTextMessage(const RefusedText& refused);
+
+// The same with each text from the file as a line shows it (ShownText),
+// for a finding or a line on a terminal; the error box shows the texts
+// whole.
+RefusedText ShownRefusal(RefusedText refused);

@@ -11,11 +11,12 @@
 #include "key_maps.h"
 #include "key_names.h"
 #include "pad_control_names.h"
+#include "shown_text.h"
 
 namespace {
 
 std::string DescribeSide(std::string_view text, uint16_t code, bool refused) {
-  return refused ? Quoted(text) + " (no number)" : DescribeKey(code);
+  return refused ? QuotedShownText(text) + " (no number)" : DescribeKey(code);
 }
 
 std::string EntryEffect(const std::vector<SettingsEntry>& entries, std::size_t slot, const SettingsProgram& program) {
@@ -47,30 +48,32 @@ void FormatKeyTable(const ParsedSettings& settings, Player player, const Setting
 }
 
 std::string PadSide(const PadEntry& entry) {
-  return entry.SourceRefused ? Quoted(entry.SourceText) + " (no number)" : DescribeKey(entry.Source);
+  return entry.SourceRefused ? QuotedShownText(entry.SourceText) + " (no number)" : DescribeKey(entry.Source);
 }
 
 std::string PadControlSide(const PadEntry& entry) {
-  return entry.ControlRefused ? Quoted(entry.ControlText) + " (no pad control)" : PadControlName(entry.Control);
+  return entry.ControlRefused ? QuotedShownText(entry.ControlText) + " (no pad control)"
+                              : PadControlName(entry.Control);
 }
 
-std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slot) {
+std::string PadEntryEffect(const std::vector<PadEntry>& entries, std::size_t slot, const SettingsProgram& program) {
   const PadEntry& entry = entries[slot];
   if (slot >= KeyMapSlots) return "never read: past slot " + std::to_string(KeyMapSlots);
   if (entry.Refused) return "refused: the program ends";
   if (entry.Source == 0) return "never typed";
+  if (entry.TakesEffect && !program.ReadsTypedKey(entry.Source)) return "does nothing: the typed key never arrives";
   if (!entry.TakesEffect) return "never counts: the key is on an earlier line";
   return "takes effect";
 }
 
-void FormatPadTable(const ParsedSettings& settings, Player player, std::string& out) {
+void FormatPadTable(const ParsedSettings& settings, Player player, const SettingsProgram& program, std::string& out) {
   out += "\n" + SectionLabel(PadSectionName(player)) + " " + PlayerLabel(player) + "'s pad\n";
   const std::vector<PadEntry>& entries = settings.PadEntries(player);
   if (entries.empty()) out += "  no entries: no pad for this player\n";
   for (std::size_t slot = 0; slot < entries.size(); ++slot) {
     const PadEntry& entry = entries[slot];
     out += "  slot " + std::to_string(slot + 1) + ", " + LineRef(entry.Line) + ": " + PadSide(entry) + " -> " +
-           PadControlSide(entry) + "  [" + PadEntryEffect(entries, slot) + "]\n";
+           PadControlSide(entry) + "  [" + PadEntryEffect(entries, slot, program) + "]\n";
   }
 }
 
@@ -89,7 +92,8 @@ std::string PlayersLine(const ParsedSettings& settings) {
            std::to_string(settings.Routing.Players) +
            " each press RETURN on a keyboard of their own; a keyboard takes one place only\n";
   }
-  if (settings.Players.Refused) return "players = " + settings.Players.Value + ": refused, players are 2 to 8\n";
+  if (settings.Players.Refused)
+    return "players = " + ShownText(settings.Players.Value) + ": refused, players are 2 to 8\n";
   return settings.AskPlayer2
              ? "askplayer2 = 1: player 2 presses RETURN on a keyboard of their own\n"
              : "askplayer2 = 0: player 2 is not asked; every keyboard but player 1's is player 2's\n";
@@ -122,7 +126,7 @@ std::string FormatSettingsCheck(const ParsedSettings& settings, const std::vecto
     out += settings.Grab ? "\ngrab = 1: a claimed keyboard is the program's alone once its keys are up\n"
                          : "\ngrab = 0: every keyboard's keys also reach the system as typed\n";
     for (std::size_t index = 0; index < settings.Routing.Players; ++index)
-      FormatPadTable(settings, PlayerAt(index), out);
+      FormatPadTable(settings, PlayerAt(index), program, out);
     const std::vector<SettingsFinding> padFindings = FindingsAbout(findings, true);
     FormatFindings(padFindings, "pad finding", out);
     if (SettingsWouldBeRefused(padFindings)) out += "\nKeyforker for Linux would report each refused text and end.\n";

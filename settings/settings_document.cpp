@@ -260,11 +260,11 @@ void SettingsDocument::CutIntoSections(std::vector<RawLine> lines, const IniFile
   markFirst("settings", PartKind::Settings, Player::One);
   for (std::size_t index = 0; index < MaxPlayers; ++index)
     markFirst(PlayerSectionName(PlayerAt(index)), PartKind::Table, PlayerAt(index));
-  const std::vector<int> headers = ini.SectionHeaderLines();
+  const std::vector<IniSectionHeader> headers = ini.SectionHeaders();
   std::size_t nextHeader = 0;
   parts_.emplace_back();
   for (RawLine& line : lines) {
-    if (nextHeader < headers.size() && headers[nextHeader] == line.Number) {
+    if (nextHeader < headers.size() && headers[nextHeader].Line == line.Number) {
       ++nextHeader;
       const auto start = starts.find(line.Number);
       parts_.push_back(start == starts.end() ? Part() : std::move(start->second));

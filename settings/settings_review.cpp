@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -21,6 +22,7 @@
 #include "pad_entries.h"
 #include "refused_text.h"
 #include "settings_entries.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -50,9 +52,12 @@ std::optional<std::string_view> NumberBeforeMoreText(std::string_view value) {
   return value.substr(0, end);
 }
 
+// Names are compared without regard to ASCII letter case.
+char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
 bool SameLetters(std::string_view a, std::string_view b) {
-  auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return fold(x) == fold(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
 // Later lines of a key of section "settings" that the lookup never reads.
@@ -71,12 +76,17 @@ void ReviewRepeatedSetting(const IniFile& ini, std::string_view key, Findings& f
   }
 }
 
+// "players=4", as written: a number that reads as 2 to 8 may still be long.
+std::string PlayersAsWritten(const PlayersSetting& players) {
+  return ShownText(players.Key) + "=" + ShownText(players.Value);
+}
+
 void ReviewPlayers(const ParsedSettings& settings, Findings& findings) {
   const PlayersSetting& players = settings.Players;
   if (players.Refused) {
     findings.Add(players.Line, SettingsFindingKind::RefusedText,
-                 RefusedTextMessage({"settings", players.Key, players.Value, players.Line, players.Value,
-                                     RefusalKind::NoPlayerCount}));
+                 RefusedTextMessage(ShownRefusal({"settings", players.Key, players.Value, players.Line,
+                                                  players.Value, RefusalKind::NoPlayerCount})));
   } else if (!players.Stated) {
     if (const std::optional<IniKeyLine> line = settings.Ini.KeyLine("settings", "players")) {
       findings.Add(line->Line, SettingsFindingKind::PlayersNotRead,
@@ -98,11 +108,11 @@ void ReviewSwitchValue(const IniFile& ini, const IniKeyLine& counted, std::strin
   } else if (!ReadIntegerText(*value, number)) {
     if (const std::optional<std::string_view> meant = NumberBeforeMoreText(*value)) {
       findings.Add(counted.Line, SettingsFindingKind::TextAfterValue,
-                   std::string(key) + " reads as no number because of the text after " + Quoted(*meant) + effect +
-                       "; keep a comment on a line of its own");
+                   std::string(key) + " reads as no number because of the text after " + QuotedShownText(*meant) +
+                       effect + "; keep a comment on a line of its own");
     } else {
       findings.Add(counted.Line, noNumber,
-                   std::string(key) + " " + Quoted(*value) + " is no number" + effect + " (1 " + on + ")");
+                   std::string(key) + " " + QuotedShownText(*value) + " is no number" + effect + " (1 " + on + ")");
     }
   }
 }
@@ -114,7 +124,7 @@ void ReviewAskPlayer2(const ParsedSettings& settings, Findings& findings) {
   ReviewRepeatedSetting(ini, "askplayer2", findings);
   if (settings.Players.Stated) {
     findings.Add(counted->Line, SettingsFindingKind::AskPlayer2NotRead,
-                 "askplayer2 is not read: " + settings.Players.Key + "=" + settings.Players.Value +
+                 "askplayer2 is not read: " + PlayersAsWritten(settings.Players) +
                      " on " + LineRef(settings.Players.Line) + " decides, and asks every player");
     return;
   }
@@ -168,7 +178,7 @@ void ReviewTablesOfNoPlayer(const ParsedSettings& settings, const SettingsProgra
   // A refused count ends the program: who would play is not known.
   if (settings.Players.Refused) return;
   const std::size_t playing = settings.Routing.Players;
-  const std::string why = settings.Players.Stated ? settings.Players.Key + "=" + settings.Players.Value + " on " +
+  const std::string why = settings.Players.Stated ? PlayersAsWritten(settings.Players) + " on " +
                                                          LineRef(settings.Players.Line) + ", so "
                                                    : "two play without players=N in [settings], so ";
   for (std::size_t index = playing; index < MaxPlayers; ++index) {
@@ -182,6 +192,40 @@ void ReviewTablesOfNoPlayer(const ParsedSettings& settings, const SettingsProgra
                    SectionLabel(table.Name) + " is never read: " + why + PlayerLabel(player) + " does not play",
                    table.IsPadTable);
     }
+  }
+}
+
+// The number that a section name such as "player12" or "pad9" gives a
+// player past the last who can play, as written; nothing for any other name.
+std::optional<std::string_view> PlayerPastTheLast(std::string_view name, std::string_view prefix) {
+  if (name.size() <= prefix.size() || !SameLetters(name.substr(0, prefix.size()), prefix)) return std::nullopt;
+  const std::string_view digits = name.substr(prefix.size());
+  // "player08" names no player: the program asks for "player8" alone.
+  if (digits.front() == '0' ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  if (digits.size() == 1 && static_cast<std::size_t>(digits.front() - '0') <= MaxPlayers) return std::nullopt;
+  return digits;
+}
+
+// Tables of players past the eighth: no count of players makes the program
+// read them.
+void ReviewTablesPastLastPlayer(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
+  std::set<std::string> named;
+  for (const IniSectionHeader& header : settings.Ini.SectionHeaders()) {
+    std::optional<std::string_view> number = PlayerPastTheLast(header.Name, "player");
+    const bool isPadTable = !number && program.ReadsPads;
+    if (isPadTable) number = PlayerPastTheLast(header.Name, "pad");
+    if (!number) continue;
+    // One finding for each table, at its first header, as for any table of
+    // a player who does not play.
+    std::string folded(header.Name);
+    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
+    if (!named.insert(std::move(folded)).second) continue;
+    findings.Add(header.Line, SettingsFindingKind::TableOfNoPlayer,
+                 SectionLabel(ShownText(header.Name)) + " is never read: players are 2 to " +
+                     std::to_string(MaxPlayers) + ", so player " + ShownText(*number) + " never plays",
+                 isPadTable);
   }
 }
 
@@ -230,7 +274,7 @@ class TableReview {
   void ReviewTypedKeyRefused(const Entry& entry) {
     if (!entry.SourceRefused) return;
     Add(entry.Line, SettingsFindingKind::RefusedText,
-        RefusedTextMessage({section_, entry.Key, entry.Value, entry.Line, entry.SourceText}));
+        RefusedTextMessage(ShownRefusal({section_, entry.Key, entry.Value, entry.Line, entry.SourceText})));
   }
 
   template <typename Entry>
@@ -238,7 +282,7 @@ class TableReview {
     const std::string_view unread = UnreadKeyCodeText(entry.Key);
     if (unread.empty()) return;
     Add(entry.Line, SettingsFindingKind::TextAfterValue,
-        "only 16 digits after \"0x\" are read: " + Quoted(unread) + " in the typed key is ignored");
+        "only 16 digits after \"0x\" are read: " + QuotedShownText(unread) + " in the typed key is ignored");
   }
 
   template <typename Entry>
@@ -281,7 +325,7 @@ std::vector<SentKey> ReviewKeyTable(const ParsedSettings& settings, Player playe
     table.ReviewTypedKeyRefused(entry);
     if (entry.TargetRefused) {
       table.Add(entry.Line, SettingsFindingKind::RefusedText,
-                RefusedTextMessage({section, entry.Key, entry.Value, entry.Line, entry.TargetText}));
+                RefusedTextMessage(ShownRefusal({section, entry.Key, entry.Value, entry.Line, entry.TargetText})));
     }
     table.ReviewTypedKeyUnread(entry);
     const std::string_view value = entry.Value;
@@ -290,13 +334,13 @@ std::vector<SentKey> ReviewKeyTable(const ParsedSettings& settings, Player playe
     if (!unreadTarget.empty()) {
       table.Add(entry.Line, SettingsFindingKind::TextAfterValue,
                 "only the first " + std::to_string(TargetTextLength) + " characters of the key sent are read: " +
-                    Quoted(unreadTarget) + " is ignored");
+                    QuotedShownText(unreadTarget) + " is ignored");
     }
 
     const std::optional<IniKeyLine>& first = keys[slot].ValueLine;
     if (first && first->Line != entry.Line) {
       table.Add(entry.Line, SettingsFindingKind::RepeatedKey,
-                Quoted(entry.Key) + " is on " + LineRef(first->Line) +
+                QuotedShownText(entry.Key) + " is on " + LineRef(first->Line) +
                     " already: the value of this line is never read, and this entry never counts");
     } else if (!entry.SourceRefused && entry.Source != 0 && !entry.TakesEffect) {
       for (std::size_t earlier = 0; earlier < slot; ++earlier) {
@@ -394,7 +438,7 @@ void ReviewPadTable(const ParsedSettings& settings, Player player, const Setting
     if (entry.ControlRefused) {
       table.Add(entry.Line, SettingsFindingKind::RefusedText,
                 entry.ControlText.empty() ? std::string("no pad control given")
-                                          : "no pad control named " + entry.ControlText +
+                                          : "no pad control named " + ShownText(entry.ControlText) +
                                                 " (a, b, x, y, lb, rb, lt, rt, back, start, guide, ls, rs, "
                                                 "dpad-up, ls-left, rs-down, ...)");
     }
@@ -413,7 +457,9 @@ void ReviewPadTable(const ParsedSettings& settings, Player player, const Setting
       continue;
     }
     // The same player's key table: the key then sends its key and works the
-    // pad at once, which a game rarely wants.
+    // pad at once, which a game rarely wants; a key that never arrives does
+    // neither.
+    if (!program.ReadsTypedKey(entry.Source)) continue;
     for (std::size_t k = 0; k < keys.size() && k < KeyMapSlots; ++k) {
       if (keys[k].TakesEffect && keys[k].Source == entry.Source && keys[k].Target != 0) {
         table.Add(entry.Line, SettingsFindingKind::PadKeyAlsoSendsKey,
@@ -439,6 +485,7 @@ std::vector<SettingsFinding> ReviewSettings(const ParsedSettings& settings, cons
   ReviewGrab(settings, program, findings);
   ReviewRepeatedSections(settings, program, findings);
   ReviewTablesOfNoPlayer(settings, program, findings);
+  ReviewTablesPastLastPlayer(settings, program, findings);
   const std::size_t players = settings.Routing.Players;
   std::vector<SentKey> sent;
   for (std::size_t index = 0; index < players; ++index) {

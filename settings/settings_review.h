@@ -35,8 +35,9 @@ enum class SettingsFindingKind {
 struct SettingsFinding {
   int Line;  // 1-based line of the file; 0 for the whole file
   SettingsFindingKind Kind;
-  // For people to read. A refused text carries the exact message of the
-  // program's error box: "Cant convert this number: " and the trimmed text.
+  // For people to read. A refused text carries the message of the
+  // program's error box, "Cant convert this number: " and the trimmed
+  // text, with a long text cut as a line shows it (ShownText).
   std::string Message;
   // About a pad table: a check shows it beside the pad tables.
   bool AboutPads = false;

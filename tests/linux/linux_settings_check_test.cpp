@@ -124,6 +124,32 @@ TEST(LinuxSettingsCheck, ControlCharactersFromTheFileAreShownEscaped) {
   EXPECT_EQ(text.back(), '\n');
 }
 
+// A text of 10,000 characters wherever the file's texts are echoed: each is
+// cut, so that every line of the check, and every finding that the editor
+// lists, stays a few rows of a terminal; the refused text is still named
+// by its start, and said to be cut.
+TEST(LinuxSettingsCheck, LongTextsFromTheFileAreCut) {
+  const std::string a(10000, 'A'), b(10000, 'B'), digits(10000, '7');
+  const std::string files[] = {
+      "[settings]\nplayers=" + std::string(10000, '0') + "3\naskplayer2=" + b + "\ngrab=" + b + "\ngrab=1 " + b +
+          "\n[player1]\n" + a + "=0x42\n" + a + "=0x43\n66=" + b + "\n67=0x44 " + b + "\n0x" + digits +
+          "=0x45\n[pad1]\n65=" + b + "\n" + a + "=a\n[player" + digits + "]\n[pad" + digits + "]\n",
+      "[settings]\nplayers=" + b + "\n",
+      "[settings]\ngrab=1 " + b + "\n",
+  };
+  for (const std::string& file : files) {
+    for (const std::string& check : {LinuxCheck(file), FormatSettingsCheck(file)}) {
+      std::size_t begin = 0;
+      for (std::size_t end; (end = check.find('\n', begin)) != std::string::npos; begin = end + 1)
+        EXPECT_LE(end - begin, 300u) << check.substr(begin, 400);
+    }
+    for (const SettingsFinding& f : ReviewSettings(file)) EXPECT_LE(f.Message.size(), 300u) << f.Message.substr(0, 400);
+  }
+  const std::string check = LinuxCheck(files[0]);
+  EXPECT_TRUE(Has(check, "Cant convert this number: " + a.substr(0, 32) + "... (10,000 characters, cut)\n")) << check;
+  EXPECT_TRUE(Has(check, "\"" + a.substr(0, 32) + "...\" (10,000 characters, cut) (no number) -> ")) << check;
+}
+
 struct Found {
   int Line;
   SettingsFindingKind Kind;
@@ -214,6 +240,75 @@ TEST(LinuxSettingsCheck, GrabSaysWhichUsualKeysAPlayersKeyboardCanNoLongerType) 
                          "table says: that keyboard can no longer type Ctrl+C or any other Control shortcut; Ctrl+C "
                          "in the terminal from a keyboard not kept to a player, or SIGTERM, still ends keyforker\n"))
       << check;
+}
+
+// Every table of a player who does not play is said, at its header, for
+// each count of players and without one: past the count, and past the
+// eighth player whatever the count. The Windows program reads no pad table,
+// so the editor's review says nothing of any; of a player's table it says
+// what the Linux program's review says.
+TEST(LinuxSettingsCheck, EveryTableOfAPlayerWhoDoesNotPlayIsAFinding) {
+  using K = SettingsFindingKind;
+  // "players" stands on line 2; the tables of players 1 to 10 follow from
+  // line 3, four lines a player.
+  std::string tables;
+  for (int player = 1; player <= 10; ++player)
+    tables += "[player" + std::to_string(player) + "]\n65=112\n[Pad" + std::to_string(player) + "]\n65=a\n";
+  const auto tableFindings = [](const std::vector<SettingsFinding>& findings) {
+    std::vector<Found> found;
+    for (const SettingsFinding& f : findings)
+      if (f.Kind == K::TableOfNoPlayer) found.push_back({f.Line, f.Kind, f.AboutPads});
+    return found;
+  };
+  const auto expected = [](int playing, bool pads) {
+    std::vector<Found> found;
+    for (int player = playing + 1; player <= 10; ++player) {
+      found.push_back({3 + 4 * (player - 1), K::TableOfNoPlayer, false});
+      if (pads) found.push_back({5 + 4 * (player - 1), K::TableOfNoPlayer, true});
+    }
+    return found;
+  };
+  for (int players = 1; players <= 8; ++players) {
+    // 1 stands for a file without "players": two play.
+    const std::string file =
+        "[settings]\n" + (players == 1 ? std::string("; two play\n") : "players=" + std::to_string(players) + "\n") +
+        tables;
+    const int playing = players == 1 ? 2 : players;
+    SCOPED_TRACE(file);
+    EXPECT_EQ(tableFindings(ReviewSettings(file, LinuxSettingsProgram())), expected(playing, true));
+    EXPECT_EQ(tableFindings(ReviewSettings(file)), expected(playing, false));
+  }
+
+  // A refused count: who would play is not known, but never a ninth player.
+  const std::string refused = "[settings]\nplayers=9\n" + tables;
+  EXPECT_EQ(tableFindings(ReviewSettings(refused, LinuxSettingsProgram())),
+            (std::vector<Found>{{35, K::TableOfNoPlayer, false}, {37, K::TableOfNoPlayer, true},
+                                {39, K::TableOfNoPlayer, false}, {41, K::TableOfNoPlayer, true}}));
+
+  const std::string check = LinuxCheck("[settings]\nplayers=4\n" + tables);
+  EXPECT_TRUE(Has(check, "\n  line 19: [player5] is never read: players=4 on line 2, so player 5 does not play\n"));
+  EXPECT_TRUE(Has(check, "\n  line 37: [Pad9] is never read: players are 2 to 8, so player 9 never plays\n"));
+  EXPECT_TRUE(Has(check, "\n  line 39: [player10] is never read: players are 2 to 8, so player 10 never plays\n"));
+}
+
+// Only a name that the program could have meant for a player past the
+// eighth, once for each name whatever its letter case.
+TEST(LinuxSettingsCheck, TablesPastTheEighthPlayerByName) {
+  using K = SettingsFindingKind;
+  const std::string sends = "[player1]\n65=112\n";
+  const struct {
+    std::string Sections;
+    std::vector<Found> Findings;
+  } cases[] = {
+      {"[player9]\n[PLAYER9]\n[pad12]\n", {{3, K::TableOfNoPlayer, false}, {5, K::TableOfNoPlayer, true}}},
+      {"[player99999999999999999999]\n", {{3, K::TableOfNoPlayer, false}}},
+      {"[player09]\n[player 9]\n[player9x]\n[player0]\n[player]\n[pad-9]\n[xplayer9]\n", {}},
+  };
+  for (const auto& c : cases) {
+    const std::string file = sends + c.Sections;
+    SCOPED_TRACE(file);
+    EXPECT_EQ(LinuxFindings(file), c.Findings);
+  }
 }
 
 TEST(LinuxSettingsCheck, SampleSettingsHaveNoFindingForTheLinuxProgram) {

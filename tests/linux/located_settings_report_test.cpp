@@ -20,6 +20,7 @@ std::vector<std::string> ReportLines(const std::string& text, bool* endRequested
   MemorySettingsFile file(text);
   LocatedSettingsReport report("/p/keyforker.ini", Record);
   LoadSettings(file, report, LinuxSettingsProgram());
+  report.WriteLines();
   if (endRequested != nullptr) *endRequested = report.EndRequested();
   return Written;
 }
@@ -33,6 +34,12 @@ struct PlaceCase {
 void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.Name; }
 
 const std::string At = "keyforker: /p/keyforker.ini: ";
+
+std::string Repeated(const std::string& line, int times) {
+  std::string lines;
+  for (int i = 0; i < times; ++i) lines += line + "\n";
+  return lines;
+}
 
 const std::vector<PlaceCase> PlaceCases = {
     {"KeyAndValueOfOneEntry", "[player1]\nA=B\n",
@@ -52,6 +59,24 @@ const std::vector<PlaceCase> PlaceCases = {
     // A terminal is told no control characters from the file.
     {"ControlCharactersAreShownEscaped", "[player1]\n65=a\x1b[2Jb\n",
      {At + "[player1] 65=a\\x1B[2Jb: Cant convert this number: a\\x1B[2Jb"}},
+    // A line stays a few rows of a terminal, and of the window.
+    {"LongTextsAreCut", "[player1]\n" + std::string(10000, 'A') + "=0x42\n[pad1]\n65=" + std::string(10000, 'c') + "\n",
+     {At + "[player1] " + std::string(32, 'A') + "... (10,000 characters, cut)=0x42: Cant convert this number: " +
+          std::string(32, 'A') + "... (10,000 characters, cut)",
+      At + "[pad1] 65=" + std::string(32, 'c') + "... (10,000 characters, cut): no pad control named " +
+          std::string(32, 'c') + "... (10,000 characters, cut)"}},
+    // A key on many lines reads the value of its first line for each entry:
+    // one text refused alike many times is one line, with the count.
+    {"OneTextRefusedForManyEntries", "[player1]\n" + Repeated("0x41=zz", 32),
+     {At + "[player1] 0x41=zz: Cant convert this number: zz (32 times)"}},
+    {"ARepeatedKeyReadsItsFirstValue", "[player1]\n0x41=yy\n66=q\n0x41=zz\n[pad1]\nW=a\nW=b\n",
+     {At + "[player1] 0x41=yy: Cant convert this number: yy (2 times)",
+      At + "[player1] 66=q: Cant convert this number: q", At + "[pad1] W=a: Cant convert this number: W (2 times)"}},
+    // The key and the value of one entry, each refused.
+    {"OneEntryRefusedTwice", "[player1]\nzz=zz\n", {At + "[player1] zz=zz: Cant convert this number: zz (2 times)"}},
+    {"ThePlaceTellsEntriesApart", "[player1]\n0x41=zz\n0x42=zz\n[player2]\n0x41=zz\n",
+     {At + "[player1] 0x41=zz: Cant convert this number: zz", At + "[player1] 0x42=zz: Cant convert this number: zz",
+      At + "[player2] 0x41=zz: Cant convert this number: zz"}},
     {"PadControlName", "[pad1]\n87=jump\n[pad2]\nup=a\n",
      {At + "[pad1] 87=jump: no pad control named jump", At + "[pad2] up=a: Cant convert this number: up"}},
     {"PadTablesAfterPlayerTables", "[pad1]\n87=\n[player2]\n65=zz\n",

@@ -53,6 +53,13 @@ const std::vector<ReviewCase> ReviewCases = {
       "  line 3: W (87, 0x57) again in [pad1]: this line never counts, line 2 does (the key cannot push ls-down "
       "and ls-up both)"},
      false},
+    // Tagged in the words of a player's table whose typed key never arrives.
+    {"TypedKeyThatNeverArrives", "[pad1]\n0x07=a\n87=b\n",
+     {"  slot 1, line 2: (7, 0x07) -> a  [does nothing: the typed key never arrives]",
+      "  slot 2, line 3: W (87, 0x57) -> b  [takes effect]",
+      "  line 2: typed key (7, 0x07) never arrives: the Linux program reads no key as this code (docs/key-codes.md "
+      "lists the keys it reads)"},
+     false},
     {"Pad2WithoutAskingPlayer2", "[pad2]\n38=a\n",
      {"  line 2: askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad"}, false},
     {"PadsOfEightPlayers", "[settings]\nplayers=8\n[pad8]\n87=a\n[pad3]\n88=b\n[pad2]\n89=x\n",
@@ -85,6 +92,17 @@ TEST(PadReview, EntriesPastTheLastSlotAreNeverReadNorRefused) {
   EXPECT_FALSE(LinuxRefuses(text));
   EXPECT_NE(LinuxCheck(text).find("line 34: entry 33 of [pad1]: the program reads only the first 32"),
             std::string::npos);
+}
+
+// A typed key that never arrives neither sends its key-table entry's key nor
+// works its pad control, so it does not do both at once either.
+TEST(PadReview, AKeyThatNeverArrivesDoesNothingInEitherTable) {
+  using K = SettingsFindingKind;
+  std::vector<std::pair<int, K>> found;
+  for (const SettingsFinding& f : ReviewSettings("[player1]\n7=0x68\n[pad1]\n7=ls-up\n", LinuxSettingsProgram()))
+    found.emplace_back(f.Line, f.Kind);
+  EXPECT_EQ(found, (std::vector<std::pair<int, K>>{
+                       {0, K::NothingSent}, {2, K::TypedKeyNeverArrives}, {4, K::TypedKeyNeverArrives}}));
 }
 
 // The faults that the players' tables are reviewed for are found in the

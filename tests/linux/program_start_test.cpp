@@ -150,6 +150,27 @@ TEST_F(ProgramStart, RefusedTextsAreAllReportedAndNothingStarts) {
                          "keyforker: " + path + ": [player2] 65=zz: Cant convert this number: zz\n");
 }
 
+// A text of 10,000 characters comes back as its start, cut, so that the
+// line stays a few rows of a terminal.
+TEST_F(ProgramStart, ALongRefusedTextComesBackCut) {
+  const std::string cut = std::string(32, 'A') + "... (10,000 characters, cut)";
+  const std::string path = Settings("[player1]\n" + std::string(10000, 'A') + "=66\n");
+  const ProgramRun run = Start({path});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "keyforker: " + path + ": [player1] " + cut + "=66: Cant convert this number: " + cut + "\n");
+}
+
+// One fault repeated is said once: a key on 32 lines reads the value of its
+// first line for each of the 32 entries.
+TEST_F(ProgramStart, ATextRefusedForManyEntriesIsSaidOnce) {
+  std::string repeated = "[player1]\n";
+  for (int line = 0; line < 32; ++line) repeated += "0x41=zz\n";
+  const std::string path = Settings(repeated);
+  const ProgramRun run = Start({path});
+  EXPECT_EQ(run.ExitCode, 1);
+  EXPECT_EQ(run.Err, "keyforker: " + path + ": [player1] 0x41=zz: Cant convert this number: zz (32 times)\n");
+}
+
 // A file in which no entry takes effect runs as a missing one does, and
 // says so first, in one line; a pad is something sent. The start then ends
 // at the missing /dev/uinput, which shows that it went on.

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "ini_cases.h"
@@ -160,7 +162,9 @@ TEST(IniFile, TellsTheLineOfEverySectionHeaderAndKey) {
 
   const IniFile ini("x=0\n[s]\n[t]\n[S ]\n");
   EXPECT_EQ(ini.SectionHeaderLines("s"), (std::vector<int>{2, 4}));
-  EXPECT_EQ(ini.SectionHeaderLines(), (std::vector<int>{2, 3, 4}));
+  std::vector<std::pair<int, std::string_view>> headers;
+  for (const IniSectionHeader& header : ini.SectionHeaders()) headers.emplace_back(header.Line, header.Name);
+  EXPECT_EQ(headers, (std::vector<std::pair<int, std::string_view>>{{2, "s"}, {3, "t"}, {4, "S"}}));
 }
 
 }  // namespace

@@ -178,6 +178,20 @@ TEST(ReviewSettings, RefusedTextIsShownTrimmedAsTheBoxShowsIt) {
   EXPECT_EQ(findings[2].Message, "Cant convert this number: ");
 }
 
+// The error box names the refused text whole, as it always has; a finding,
+// one line of a list among others, names its start and says it is cut.
+TEST(ReviewSettings, ALongRefusedTextIsCutInTheFindingAndWholeInTheBox) {
+  const std::string key(10000, 'A');
+  const std::string file = "[player1]\n" + key + "=0x42\n";
+  RecordingReport report;
+  MemorySettingsFile settings(file);
+  LoadSettings(settings, report);
+  EXPECT_EQ(report.Calls, (std::vector<std::string>{"Cant convert this number: " + key, RecordingReport::EndRequest}));
+  const std::vector<SettingsFinding> findings = ReviewSettings(file);
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].Message, "Cant convert this number: " + key.substr(0, 32) + "... (10,000 characters, cut)");
+}
+
 TEST(FormatSettingsCheck, SpeaksOfEveryPlayerWhoPlaysAndOfNoOther) {
   const struct {
     std::string File;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -13,6 +14,8 @@ SettingsEntry Entry(uint16_t source, uint16_t target, bool takesEffect = true) {
 
 TEST(EntryTextTest, EntryLinesNameBothKeysAndWhyAnEntryTakesNoEffect) {
   SettingsEntry refused{0, 66, "0xZZ", "66", "0xZZ", "66", true, false, true, true, 7};
+  const std::string longKey(10000, 'A');
+  SettingsEntry longRefused{0, 66, longKey, "66", longKey, "66", true, false, true, true, 8};
   struct Case {
     SettingsEntry Entry;
     std::size_t Index;
@@ -26,6 +29,9 @@ TEST(EntryTextTest, EntryLinesNameBothKeysAndWhyAnEntryTakesNoEffect) {
       {Entry(87, 73, false), 32, "33. W (87, 0x57) -> I (73, 0x49)  (no effect: only the first 32 entries are read)"},
       {Entry(0, 73, false), 3, "4. (0, 0x00) -> I (73, 0x49)  (no effect: no key typed)"},
       {refused, 0, "1. \"0xZZ\" -> \"66\"  (refused: the program stops with an error box)"},
+      {longRefused, 1,
+       "2. \"" + longKey.substr(0, 32) +
+           "...\" (10,000 characters, cut) -> \"66\"  (refused: the program stops with an error box)"},
   };
   for (const Case& c : cases) EXPECT_EQ(EntryLine(c.Entry, c.Index), c.Line);
 }

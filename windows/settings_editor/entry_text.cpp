@@ -1,6 +1,7 @@
 #include "entry_text.h"
 
 #include "key_names.h"
+#include "shown_text.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ constexpr std::size_t ReadEntries = 32;
 std::string EntryLine(const SettingsEntry& entry, std::size_t index) {
   std::string line = std::to_string(index + 1) + ". ";
   if (entry.Refused) {
-    line += "\"" + entry.SourceText + "\" -> \"" + entry.TargetText + "\"  (refused: the program stops with an error box)";
+    line += QuotedShownText(entry.SourceText) + " -> " + QuotedShownText(entry.TargetText) +
+            "  (refused: the program stops with an error box)";
     return line;
   }
   line += DescribeKey(entry.Source) + " -> " + DescribeKey(entry.Target);
