@@ -47,6 +47,15 @@ class TerminalTest : public ::testing::Test {
     // The keyboards are taken a moment after the closing line.
     std::this_thread::sleep_for(200ms);
   }
+  // With grab=1, both keyboards claimed and taken, and `desktop` reading
+  // player 1's beside the program, as the system does.
+  void StartGrabbed(VirtualKeyboard& one, VirtualKeyboard& two, KeyRecorder& desktop) {
+    ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
+    const SettingsFile settings(GrabSettings(true));
+    ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
+    ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
+    EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
+  }
   void ExpectEndWith0(std::chrono::milliseconds within) {
     run_->Signal(SIGTERM);
     EXPECT_EQ(run_->WaitForExit(within), std::optional<int>(0)) << "no end within " << within.count() << " ms";
@@ -134,11 +143,7 @@ class StopTest : public TerminalTest, public ::testing::WithParamInterface<StopC
 TEST_P(StopTest, LetsGoOfEveryKeyAndKeyboardBeforeItStopsAndTakesThemAgainWhenItGoesOn) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   KeyRecorder desktop;
-  ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
-  SettingsFile settings(GrabSettings(true));
-  ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
-  ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
-  EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
+  ASSERT_NO_FATAL_FAILURE(StartGrabbed(one, two, desktop));
   one.Press(KEY_W);
   EXPECT_EQ(output_.Take(1, 2s), (Events{Down(KEY_KP8)}));
   two.Press(KEY_LEFTCTRL);  // in no table: passes as typed
@@ -173,11 +178,7 @@ TEST_P(StopTest, LetsGoOfEveryKeyAndKeyboardBeforeItStopsAndTakesThemAgainWhenIt
 TEST_F(TerminalTest, AStopWithNothingTypedTakesTheKeyboardsAgainWhenItGoesOn) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   KeyRecorder desktop;
-  ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
-  SettingsFile settings(GrabSettings(true));
-  ASSERT_NO_FATAL_FAILURE(Start(settings.Path()));
-  ASSERT_NO_FATAL_FAILURE(ClaimBoth(one, two));
-  EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
+  ASSERT_NO_FATAL_FAILURE(StartGrabbed(one, two, desktop));
   Type(kCtrlZ);
   ASSERT_TRUE(run_->WaitForStopped(true, 2s)) << "it did not stop";
   run_->Signal(SIGCONT);
