@@ -1,5 +1,8 @@
 #include "main_window.h"
 
+#include <iterator>
+#include <string>
+
 #include "load_settings.h"
 #include "raw_input_read.h"
 #include "raw_input_record.h"
@@ -26,7 +29,8 @@ bool TheKeyforker::Create(HINSTANCE instance, const DpiScale& scale, const wchar
   RECT frame{0, 0, scale(MainClientWidth), scale(MainClientHeight)};
   ::AdjustWindowRectEx(&frame, MainWindowStyle, FALSE, 0);
   ::OffsetRect(&frame, scale(StoredLeft) - frame.left, scale(StoredTop) - frame.top);
-  if (!CreateTopLevel(instance, className, MainWindowCaption, MainWindowStyle, 0, frame)) return false;
+  const std::wstring caption(std::begin(WindowCaption), std::end(WindowCaption) - 1);
+  if (!CreateTopLevel(instance, className, caption.c_str(), MainWindowStyle, 0, frame)) return false;
   if (!labels_.Create(Handle(), instance, scale)) return false;
   // Centred while still hidden, so that the position is the window's normal
   // one however it is first shown: a start minimised or maximised shows it

@@ -16,7 +16,6 @@ class SettingsReport;
 
 // A later copy finds the running one by this window class name.
 constexpr wchar_t MainWindowClassName[] = L"TheKeyforker";
-constexpr wchar_t MainWindowCaption[] = L"Keyforker 11";
 constexpr DWORD MainWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr UINT Timer1Interval = 250;
 

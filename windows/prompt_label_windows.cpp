@@ -5,12 +5,13 @@ PromptLabelWindows::~PromptLabelWindows() {
 }
 
 bool PromptLabelWindows::Create(HWND parent, HINSTANCE instance, const DpiScale& scale) {
-  font_ = ::CreateFontW(scale(LabelFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+  // The captions are plain ASCII: the ANSI calls take them as they are.
+  font_ = ::CreateFontA(scale(LabelFontHeight), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                         DEFAULT_PITCH | FF_DONTCARE, LabelFontFace);
   for (const LabelLayout& layout : LabelsInCreationOrder) {
     const DWORD style = WS_CHILD | WS_CLIPSIBLINGS | SS_CENTER | (layout.VisibleAtCreation ? WS_VISIBLE : 0);
-    HWND label = ::CreateWindowExW(0, L"STATIC", layout.Caption, style, scale(layout.Left), scale(layout.Top),
+    HWND label = ::CreateWindowExA(0, "STATIC", layout.Caption, style, scale(layout.Left), scale(layout.Top),
                                    scale(LabelWidth), scale(LabelHeight), parent,
                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.ControlId)), instance,
                                    nullptr);
@@ -29,7 +30,7 @@ void PromptLabelWindows::ShowLabel(PromptLabel label) {
 }
 
 void PromptLabelWindows::AskFor(Player player) {
-  if (HWND window = WindowOf(PromptLabel::text2b)) ::SetWindowTextW(window, AskedPlayerCaption(player).c_str());
+  if (HWND window = WindowOf(PromptLabel::text2b)) ::SetWindowTextA(window, AskedPlayerCaption(player).c_str());
 }
 
 void PromptLabelWindows::HideLabel(PromptLabel label) {

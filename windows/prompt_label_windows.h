@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include "dpi_scale.h"
-#include "labels_layout.h"
 #include "prompt_labels.h"
+#include "prompt_layout.h"
 
 // The main window's labels as STATIC child windows whose window text is the
 // caption, so that they can be read from outside the process. The windows go

@@ -10,12 +10,10 @@
 
 #include "ending_signals.h"
 #include "gtk_library.h"
-#include "prompt_texts.h"
 #include "thread_headroom.h"
 
 namespace {
 
-constexpr char Caption[] = "Keyforker 11";
 // As the desktop entry and the icon are named, so that a desktop matches
 // the window with them (its X11 class, its Wayland application id).
 constexpr char ProgramName[] = "keyforker";
@@ -163,7 +161,7 @@ bool PromptWindow::Build() {
 
   window_ = gtk.WindowNew(GTK_WINDOW_TOPLEVEL);
   gtk.WidgetSetName(window_, ProgramName);
-  gtk.WindowSetTitle(GTK_WINDOW(window_), Caption);
+  gtk.WindowSetTitle(GTK_WINDOW(window_), WindowCaption);
   gtk.WindowSetResizable(GTK_WINDOW(window_), FALSE);
   // Where the display lets a program place its window (X11); a Wayland
   // compositor places it itself.
@@ -179,7 +177,7 @@ bool PromptWindow::Build() {
   gtk.ContainerAdd(GTK_CONTAINER(column), area_);
   // Made in the Windows form's order, so that they stack as there.
   for (const LabelLayout& layout : LabelsInCreationOrder) {
-    GtkWidget* label = gtk.LabelNew(PromptTextOf(layout.Label));
+    GtkWidget* label = gtk.LabelNew(CaptionOf(layout.Label));
     gtk.WidgetSetSizeRequest(label, LabelWidth, LabelHeight);
     // Centred across, at the top, as a Windows static text is drawn.
     gtk.LabelSetXAlign(GTK_LABEL(label), 0.5F);
@@ -220,7 +218,7 @@ void PromptWindow::Apply() {
   }
   const LabelHandover::Labels now = handover_.Now();
   if (now.Asked != shown_.Asked) gtk.LabelSetText(GTK_LABEL(labels_[static_cast<int>(PromptLabel::text2b)]),
-                                                  AskedPlayerText(now.Asked).c_str());
+                                                  AskedPlayerCaption(now.Asked).c_str());
   for (const LabelLayout& layout : LabelsInCreationOrder) {
     const bool visible = now.IsShown(layout.Label);
     if (visible != shown_.IsShown(layout.Label)) gtk.WidgetSetVisible(labels_[static_cast<int>(layout.Label)], visible);

@@ -7,9 +7,9 @@
 #include <string>
 #include <thread>
 
-#include "labels_layout.h"
-#include "unique_fd.h"
 #include "label_handover.h"
+#include "prompt_layout.h"
+#include "unique_fd.h"
 
 class GtkLibrary;
 struct _GtkWidget;

@@ -1,15 +1,15 @@
 #include "terminal_prompt.h"
 
-#include "prompt_texts.h"
+#include "prompt_layout.h"
 
 void TerminalPrompt::ShowLabel(PromptLabel label) {
   if ((shown_ & Bit(label)) != 0) return;
   shown_ = static_cast<uint8_t>(shown_ | Bit(label));
   if (label == PromptLabel::text2b && asked_ != Player::Two) {
-    sink_.WriteLine(AskedPlayerText(asked_));
+    sink_.WriteLine(AskedPlayerCaption(asked_));
     return;
   }
-  sink_.WriteLine(PromptTextOf(label));
+  sink_.WriteLine(CaptionOf(label));
 }
 
 void TerminalPrompt::HideLabel(PromptLabel label) { shown_ = static_cast<uint8_t>(shown_ & ~Bit(label)); }

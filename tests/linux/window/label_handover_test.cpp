@@ -13,7 +13,7 @@
 
 #include "linux_recorders.h"
 #include "prompt_tee.h"
-#include "prompt_texts.h"
+#include "prompt_layout.h"
 #include "router.h"
 #include "routing_recorders.h"
 #include "terminal_prompt.h"
@@ -34,7 +34,7 @@ std::vector<std::string> Texts(const LabelHandover::Labels& labels) {
   for (const PromptLabel label : {PromptLabel::text0, PromptLabel::text1a, PromptLabel::text1b, PromptLabel::text2a,
                                   PromptLabel::text2b, PromptLabel::text3}) {
     if (!labels.IsShown(label)) continue;
-    texts.push_back(label == PromptLabel::text2b ? AskedPlayerText(labels.Asked) : PromptTextOf(label));
+    texts.push_back(label == PromptLabel::text2b ? AskedPlayerCaption(labels.Asked) : CaptionOf(label));
   }
   return texts;
 }

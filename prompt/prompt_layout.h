@@ -5,9 +5,13 @@
 
 #include "prompt_labels.h"
 
-// The main window's client area and its labels as its form lays them out,
-// at 96 pixels per inch. Plain C++: the Linux program's window takes the
-// same layout.
+// What both programs' windows show, and where: the main window's client
+// area and its labels as the Windows form lays them out, at 96 pixels per
+// inch, with their texts. The Windows window and the Linux one read the same
+// table; the Linux terminal writes the same texts, a line per label.
+
+constexpr char WindowCaption[] = "Keyforker 11";
+
 constexpr int MainClientWidth = 405;
 constexpr int MainClientHeight = 69;
 
@@ -17,13 +21,13 @@ struct LabelLayout {
   int Left;
   int Top;
   bool VisibleAtCreation;
-  const wchar_t* Caption;
+  const char* Caption;  // text2b's asks for player 2
 };
 
 constexpr int LabelWidth = 397;
 constexpr int LabelHeight = 25;
 constexpr int LabelFontHeight = -19;  // a character height of 19 pixels
-constexpr wchar_t LabelFontFace[] = L"Arial";
+constexpr char LabelFontFace[] = "Arial";
 
 constexpr std::size_t LabelCount = 6;
 
@@ -32,5 +36,8 @@ constexpr std::size_t LabelCount = 6;
 // whatever is shown.
 extern const LabelLayout LabelsInCreationOrder[LabelCount];
 
+// The text of `label` as it is made; text2b's asks for player 2.
+const char* CaptionOf(PromptLabel label);
+
 // The second line of the prompt (text2b) when it asks for `player`.
-std::wstring AskedPlayerCaption(Player player);
+std::string AskedPlayerCaption(Player player);

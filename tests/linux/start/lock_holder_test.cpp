@@ -124,7 +124,7 @@ TEST(LockHolder, ProcShowsThisProcessAndAnotherProgramAndNothingOfAnEndedOne) {
   EXPECT_EQ(me.Pid, ::getpid());
   EXPECT_EQ(me.Program, HolderProgram::Same);
   // The kernel keeps 15 bytes of a program's name.
-  EXPECT_EQ(me.Name, std::string("linux_base_tests").substr(0, 15));
+  EXPECT_EQ(me.Name, std::string("linux_start_tests").substr(0, 15));
   ASSERT_TRUE(me.User.has_value());
   EXPECT_EQ(me.User->RealUid, ::getuid());
   if (::getuid() == 0) {
@@ -163,7 +163,7 @@ TEST(LockHolder, AnotherUserSeesRootsProcessButNotItsProgram) {
     constexpr uid_t Nobody = 65534;
     if (::setgid(Nobody) != 0 || ::setuid(Nobody) != 0) _exit(125);
     const LockHolderFacts facts = ReadLockHolder(root);
-    const int seen[] = {static_cast<int>(facts.Program), facts.Name == std::string("linux_base_test"),
+    const int seen[] = {static_cast<int>(facts.Program), facts.Name == std::string("linux_start_tests").substr(0, 15),
                         facts.User ? static_cast<int>(facts.User->RealUid) : -1};
     _exit(::write(channel[1], seen, sizeof seen) == sizeof seen ? 0 : 1);
   }
