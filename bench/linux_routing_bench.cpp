@@ -8,7 +8,7 @@
 #include <cstddef>
 
 #include "allocation_counter.h"
-#include "key_table.h"
+#include "evdev_keys.h"
 #include "key_maps.h"
 #include "router.h"
 #include "terminal_prompt.h"

@@ -16,27 +16,22 @@
 #include "ending_signals.h"
 #include "entry_effect.h"
 #include "event_loop.h"
-#include "keyboard_grab.h"
 #include "load_settings.h"
 #include "linux_settings_program.h"
 #include "located_settings_report.h"
+#include "key_route.h"
 #include "lock_holder.h"
 #include "process_owner.h"
 #include "program_options.h"
-#include "prompt_tee.h"
 #include "prompt_window.h"
-#include "router.h"
 #include "settings_check.h"
 #include "settings_lookup.h"
 #include "settings_review.h"
 #include "settings_text_file.h"
 #include "terminal_output.h"
-#include "terminal_prompt.h"
-#include "uinput_key_sink.h"
 #include "uinput_keyboard.h"
 #include "uinput_lock.h"
 #include "uinput_pad.h"
-#include "uinput_pad_sink.h"
 #include "unique_fd.h"
 
 namespace {
@@ -229,17 +224,8 @@ int Run(const ProgramOptions& options, const char* argv0) {
 
   const UniqueFd signals(::signalfd(-1, &waited, SFD_NONBLOCK | SFD_CLOEXEC));
   if (!signals.Valid()) return Fail("cannot wait for signals");
-  TerminalPrompt terminalPrompt(Out);
-  std::optional<PromptTee> bothPrompts;
-  if (Window != nullptr) bothPrompts.emplace(terminalPrompt, Window->Labels());
-  PromptLabels& prompt = bothPrompts ? static_cast<PromptLabels&>(*bothPrompts) : terminalPrompt;
-  UinputKeySink sink(keyboard);
-  UinputPadSink padSink(padWriters);
-  Router router(prompt, sink, &padSink);
-  router.Use(routingSettings);
-  router.UsePads(linuxSettings.Pads);
-  KeyboardGrab keyboardGrab(Out);
-  EventLoop loop(router, sink, &padSink, grab ? &keyboardGrab : nullptr, Out, Err, keyboard.Node());
+  const KeyRoute::Parts parts{keyboard, padWriters, Out, Window != nullptr ? &Window->Labels() : nullptr, grab};
+  EventLoop loop(parts, routingSettings, linuxSettings.Pads, Err, keyboard.Node());
   std::string problem;
   if (!loop.Prepare(signals.Get(), Window != nullptr ? Window->ClosedFd() : -1, problem)) return Fail(problem);
   // From here on the window shows the prompts, and below them what the

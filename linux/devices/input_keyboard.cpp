@@ -23,15 +23,11 @@ int64_t MonotonicMicroseconds() {
 }  // namespace
 
 InputKeyboard::InputKeyboard(UniqueFd fd, dev_t node, std::string path, libevdev* device)
-    : fd_(std::move(fd)), node_(node), path_(std::move(path)), device_(device) {
-  // libevdev read the keys held at the open; they were pressed for the
-  // system.
-  uint8_t held[KeyState::ByteCount] = {};
-  for (unsigned code = 0; code <= KEY_MAX; ++code)
-    if (libevdev_get_event_value(device_, EV_KEY, code) != 0) held[code / 8] |= static_cast<uint8_t>(1u << (code % 8));
-  keys_.TakeFromDevice(held);
-  controls_ = ::ControlsBesideKeys(device_);
-}
+    : fd_(std::move(fd)),
+      node_(node),
+      path_(std::move(path)),
+      device_(device),
+      controls_(::ControlsBesideKeys(device_)) {}
 
 InputKeyboard::~InputKeyboard() { libevdev_free(device_); }
 
@@ -55,7 +51,7 @@ InputKeyboard::OpenResult InputKeyboard::Open(const std::string& path, bool (*sh
     libevdev_free(device);
     return OpenResult::NotKeyboard;
   }
-  // Its events' times on the clock that the taking is timed by.
+  // Its events' times on the clock that the grab is timed by.
   if (libevdev_set_clock_id(device, CLOCK_MONOTONIC) != 0) {
     libevdev_free(device);
     return OpenResult::Failed;
@@ -76,55 +72,51 @@ KeyboardIdentity InputKeyboard::Identity() const {
   return identity;
 }
 
-bool InputKeyboard::Take() {
-  // The witness: a reader of its own, on its events' clock, with nothing
+bool InputKeyboard::Grab(GrabWitness& witness) {
+  // The second reader: one of its own, on its events' clock, with nothing
   // queued.
-  UniqueFd witness(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd second(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat opened {};
   int clock = CLOCK_MONOTONIC;
-  if (!witness.Valid() || ::fstat(witness.Get(), &opened) != 0 || opened.st_rdev != node_ ||
-      ::ioctl(witness.Get(), EVIOCSCLOCKID, &clock) != 0)
+  if (!second.Valid() || ::fstat(second.Get(), &opened) != 0 || opened.st_rdev != node_ ||
+      ::ioctl(second.Get(), EVIOCSCLOCKID, &clock) != 0)
     return false;
   input_event events[64];
-  while (::read(witness.Get(), events, sizeof events) > 0) {
+  while (::read(second.Get(), events, sizeof events) > 0) {
   }
   // A key down now, though every event read so far let it go, came since:
-  // not now. Asked once the witness reads, so that the keys as the system
-  // sees them at the taking are these, then what the witness has.
+  // not now. Asked once the second reader reads, so that the keys as the system
+  // sees them at the grab are these, then what the second reader has.
   uint8_t held[KeyState::ByteCount] = {};
-  if (::ioctl(fd_.Get(), EVIOCGKEY(sizeof held), held) < 0) return false;
+  if (!KeysDown(held)) return false;
   for (const uint8_t byte : held)
     if (byte != 0) return false;
-  taking_.Start(MonotonicMicroseconds());
+  witness.Start(MonotonicMicroseconds());
   if (libevdev_grab(device_, LIBEVDEV_GRAB) != 0) return false;
   bool holds = true;
-  for (ssize_t length; holds && (length = ::read(witness.Get(), events, sizeof events)) > 0;) {
+  for (ssize_t length; holds && (length = ::read(second.Get(), events, sizeof events)) > 0;) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(length) / sizeof events[0]; ++i) {
       const input_event& event = events[i];
-      // Lost events leave the witness in doubt.
+      // Lost events leave the second reader in doubt.
       if ((event.type == EV_SYN && event.code == SYN_DROPPED) ||
-          (event.type == EV_KEY && !taking_.Add(EventMicroseconds(event), event.code, event.value)))
+          (event.type == EV_KEY && !witness.Add(EventMicroseconds(event), event.code, event.value)))
         holds = false;
     }
   }
-  // A key pressed for the system in the moment of the taking: its release
+  // A key pressed for the system in the moment of the grab: its release
   // would reach the program alone, and the system would keep it down. Given
-  // back at once, within microseconds of the taking; taken once it is up.
-  if (!holds || taking_.LeavesAKeyDown()) {
-    libevdev_grab(device_, LIBEVDEV_UNGRAB);
+  // back at once, within microseconds of the grab; grabbed once it is up.
+  if (!holds || witness.LeavesAKeyDown()) {
+    Ungrab();
     return false;
   }
-  taken_ = true;
   return true;
 }
 
-void InputKeyboard::GoOn() {
-  // Read before the keys: a key that changes in between is both in the keys
-  // and among the events after this time, which agree.
-  goneOnAt_ = MonotonicMicroseconds();
-  uint8_t held[KeyState::ByteCount] = {};
-  static_cast<void>(::ioctl(fd_.Get(), EVIOCGKEY(sizeof held), held));
-  keys_.TakeFromDevice(held);
+bool InputKeyboard::KeysDown(uint8_t (&bits)[KeyState::ByteCount]) {
+  if (::ioctl(fd_.Get(), EVIOCGKEY(sizeof bits), bits) >= 0) return true;
+  for (uint8_t& byte : bits) byte = 0;
+  return false;
 }
 
 bool InputKeyboard::Present() const {
@@ -132,13 +124,9 @@ bool InputKeyboard::Present() const {
   return ::ioctl(fd_.Get(), EVIOCGVERSION, &version) == 0 || errno != ENODEV;
 }
 
-void InputKeyboard::GiveBack() {
-  if (!taken_) return;
-  libevdev_grab(device_, LIBEVDEV_UNGRAB);
-  taken_ = false;
-}
+void InputKeyboard::Ungrab() { libevdev_grab(device_, LIBEVDEV_UNGRAB); }
 
-bool InputKeyboard::Read(Batch& batch) {
+bool InputKeyboard::Read(EventBatch& batch) {
   // One read takes what the kernel has: a key's scan code, the key and its
   // report come together, and a full buffer is read again at once.
   for (;;) {
@@ -146,19 +134,25 @@ bool InputKeyboard::Read(Batch& batch) {
     if (length < 0 && errno == EINTR) continue;
     if (length <= 0) return false;
     batch.Count = static_cast<std::size_t>(length) / sizeof(input_event);
-    readAll_ = batch.Count < sizeof batch.Events / sizeof batch.Events[0];
+    batch.ReadAll = batch.Count < sizeof batch.Events / sizeof batch.Events[0];
     return batch.Count > 0;
+  }
+}
+
+void InputKeyboard::ReadInto(BatchHandler& next) {
+  EventBatch batch;
+  while (Read(batch) && next.Hand(batch)) {
   }
 }
 
 void InputKeyboard::Revoke() { ::ioctl(fd_.Get(), EVIOCREVOKE, nullptr); }
 
-bool InputKeyboard::Resync(void (*changed)(void*, uint16_t, int32_t), void* context) {
+bool InputKeyboard::Resync(const KeyState& noted, void (*changed)(void*, uint16_t, int32_t), void* context) {
   // libevdev asks the device for its keys as they are and tells the
   // difference from the keys as last seen as events of their own, so a key
   // let go meanwhile is released like any other.
   for (unsigned code = 0; code <= KEY_MAX; ++code) {
-    const int down = keys_.IsDown(code) ? 1 : 0;
+    const int down = noted.IsDown(code) ? 1 : 0;
     if (libevdev_get_event_value(device_, EV_KEY, code) != down) libevdev_set_event_value(device_, EV_KEY, code, down);
   }
   // libevdev reads the device on its own while it syncs; with nothing more
@@ -172,7 +166,7 @@ bool InputKeyboard::Resync(void (*changed)(void*, uint16_t, int32_t), void* cont
     if (status == -EAGAIN) break;
     if (status != LIBEVDEV_READ_STATUS_SYNC) synced = false;
     if (!synced || event.type != EV_KEY) continue;
-    if (keys_.Note(event.code, event.value)) changed(context, event.code, event.value);
+    changed(context, event.code, event.value);
   }
   ::fcntl(fd_.Get(), F_SETFL, flags);
   return synced;

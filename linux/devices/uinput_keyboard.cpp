@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "key_table.h"
+#include "evdev_keys.h"
 #include "uinput_support.h"
 
 namespace {
@@ -53,7 +53,7 @@ bool UinputKeyboard::Create(bool everyKey) {
   libevdev_set_id_version(description.get(), 1);
   libevdev_enable_event_type(description.get(), EV_SYN);
   libevdev_enable_event_type(description.get(), EV_KEY);
-  for (const KeyTableRow& row : KeyTable())
+  for (const EvdevKey& row : EvdevKeys())
     libevdev_enable_event_code(description.get(), EV_KEY, row.EvdevCode, nullptr);
   if (everyKey) {
     // Keyboard keys only: the button codes in between would make the

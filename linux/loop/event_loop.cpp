@@ -44,10 +44,9 @@ void StopAs(int signal) {
 
 }  // namespace
 
-EventLoop::EventLoop(Router& router, UinputKeySink& keys, UinputPadSink* pads, KeyboardGrab* grab,
-                     LineSink& notices, LineSink& errors, dev_t ownKeyboard)
-    : route_(router, keys, pads, grab),
-      notices_(notices),
+EventLoop::EventLoop(const KeyRoute::Parts& parts, const RoutingSettings& settings, const PadTables& pads,
+                     LineSink& errors, dev_t ownKeyboard)
+    : route_(parts, settings, pads),
       errors_(errors),
       identities_(ownKeyboard),
       unreadable_(errors, DeviceReadProblem) {}
@@ -118,18 +117,10 @@ InputKeyboard::OpenResult EventLoop::TryOpen(const std::string& name) {
   if (result != InputKeyboard::OpenResult::Opened) return result;
   unreadable_.Readable(path);
   bool back = false;
-  keyboard->SetId(identities_.Admit(keyboard->Node(), keyboard->Identity(), back));
-  {
-    // Taken before it is said to be back: a key pressed once the line shows
-    // is the player's alone.
-    const auto route = route_.Hold();
-    route->Admit(*keyboard);
-    if (back) {
-      Tell(route->Routing().AwaitingBack(keyboard->Id()), "is back.");
-      route->Routing().KeyboardBack(keyboard->Id());
-    }
-  }
-  keyboards_.push_back(Reading{std::move(keyboard), std::thread(), ++lastSerial_});
+  const uint32_t id = identities_.Admit(keyboard->Node(), keyboard->Identity(), back);
+  RoutedKeyboard& routed = route_.Hold()->Admit(id, *keyboard, keyboard->ControlsBesideKeys(), back);
+  auto way = std::make_unique<KeyboardRoute>(route_, routed);
+  keyboards_.push_back(Reading{std::move(keyboard), id, &routed, std::move(way), std::thread(), ++lastSerial_});
   if (reading_) {
     if (const int error = StartReading(keyboards_.back())) {
       SayUnread(*keyboards_.back().Keyboard, error);
@@ -146,9 +137,15 @@ void EventLoop::RetireGone() {
 
 int EventLoop::StartReading(Reading& reading) {
   InputKeyboard& keyboard = *reading.Keyboard;
+  KeyboardRoute& way = *reading.Way;
   const uint32_t serial = reading.Serial;
   try {
-    reading.Reader = std::thread([this, &keyboard, serial] { ReadKeyboard(keyboard, serial); });
+    reading.Reader = std::thread([this, &keyboard, &way, serial] {
+      keyboard.ReadInto(way);
+      // The device is gone, or its reading was ended; the main thread lets
+      // go of what it held. A write of four bytes to a pipe is never split.
+      static_cast<void>(::write(endedWrite_.Get(), &serial, sizeof serial));
+    });
     return 0;
   } catch (const std::system_error& error) {
     return error.code().value();
@@ -159,16 +156,6 @@ void EventLoop::SayUnread(const InputKeyboard& keyboard, int error) {
   // Under a limit of processes, say: the other keyboards serve on.
   errors_.WriteLine("keyforker: cannot read " + keyboard.Path() + ": no thread can be made to read it (" +
                     std::strerror(error) + "): its keys count for nobody");
-}
-
-void EventLoop::ReadKeyboard(InputKeyboard& keyboard, uint32_t serial) {
-  InputKeyboard::Batch batch;
-  while (keyboard.Read(batch)) {
-    if (!route_.Hold()->Hand(keyboard, batch)) break;
-  }
-  // The device is gone, or its reading was ended; the main thread lets go
-  // of what it held. A write of four bytes to a pipe is never split.
-  static_cast<void>(::write(endedWrite_.Get(), &serial, sizeof serial));
 }
 
 bool EventLoop::Run(std::string& problem) {
@@ -190,7 +177,7 @@ bool EventLoop::Run(std::string& problem) {
     SayUnread(*keyboards_[index].Keyboard, unmade[index]);
     Remove(index);
   }
-  route_.Hold()->Routing().ShowStart();
+  route_.Hold()->ShowStart();
   itimerspec wait{};
   wait.it_value.tv_nsec = StartWaitNanoseconds;
   ::timerfd_settime(startTimer_.Get(), 0, &wait, nullptr);
@@ -214,7 +201,7 @@ bool EventLoop::Run(std::string& problem) {
         case Source::StartTimer: {
           uint64_t expirations;
           if (::read(startTimer_.Get(), &expirations, sizeof expirations) == sizeof expirations)
-            route_.Hold()->Routing().Arm();
+            route_.Hold()->Arm();
           break;
         }
         case Source::Watch:
@@ -253,22 +240,9 @@ bool EventLoop::OnSignal() {
 void EventLoop::StopAndGoOn(int signal) {
   // While it stands still nothing may stay down, and every keyboard types
   // for the system.
-  {
-    const auto route = route_.Hold();
-    route->Stop();
-    for (Reading& reading : keyboards_) reading.Keyboard->GiveBack();
-  }
+  route_.Hold()->Stop();
   StopAs(signal);
-  const auto route = route_.Hold();
-  for (Reading& reading : keyboards_) route->GoOn(*reading.Keyboard);
-  route->Resume();
-}
-
-void EventLoop::Tell(PlayerSet players, const char* what) {
-  // Which player, never which key.
-  for (std::size_t i = 0; i < MaxPlayers; ++i)
-    if (players.Has(PlayerAt(i)))
-      notices_.WriteLine("Player " + std::to_string(NumberOf(PlayerAt(i))) + "'s keyboard " + what);
+  route_.Hold()->GoOn();
 }
 
 void EventLoop::OnReadingsEnded() {
@@ -287,16 +261,8 @@ void EventLoop::Remove(std::size_t index) {
   Reading& reading = keyboards_[index];
   if (reading.Reader.joinable()) reading.Reader.join();
   InputKeyboard& keyboard = *reading.Keyboard;
-  {
-    const auto route = route_.Hold();
-    Router& router = route->Routing();
-    const PlayerSet lost = router.PlayingOn(keyboard.Id());
-    if (lost.Any()) {
-      identities_.RememberGone(keyboard.Id(), keyboard.Identity());
-      Tell(lost, "went away.");
-    }
-    router.KeyboardGone(keyboard.Id());
-  }
+  // Should it come back, a player's keyboard is the same.
+  if (route_.Hold()->Gone(*reading.Routed).Any()) identities_.RememberGone(reading.Id, keyboard.Identity());
   identities_.Forget(keyboard.Node());
   keyboards_.erase(keyboards_.begin() + static_cast<std::ptrdiff_t>(index));
 }

@@ -14,6 +14,8 @@
 #include "input_keyboard.h"
 #include "key_route.h"
 #include "line_sink.h"
+#include "pad_maps.h"
+#include "routing_settings.h"
 #include "unreadable_device_notices.h"
 #include "unique_fd.h"
 
@@ -24,10 +26,13 @@
 // sleep in between: nothing is polled.
 class EventLoop {
  public:
-  // `notices` gets a line when a player's keyboard goes away or comes back,
-  // `errors` one for each keyboard that cannot be read.
-  EventLoop(Router& router, UinputKeySink& keys, UinputPadSink* pads, KeyboardGrab* grab, LineSink& notices,
-            LineSink& errors, dev_t ownKeyboard);
+  // The way of the keys is made of `parts` (whose lines get the prompt and
+  // a line when a player's keyboard goes away or comes back) and the
+  // settings; `errors` gets a line for each keyboard that cannot be read.
+  // `ownKeyboard` is the device number of the program's own keyboard, which
+  // is never read.
+  EventLoop(const KeyRoute::Parts& parts, const RoutingSettings& settings, const PadTables& pads, LineSink& errors,
+            dev_t ownKeyboard);
 
   // Watches /dev/input and opens every keyboard in it. `signals` is a
   // signalfd for the signals that end or stop the program; `ending`, when
@@ -47,10 +52,13 @@ class EventLoop {
 
   struct Reading {
     std::unique_ptr<InputKeyboard> Keyboard;
+    uint32_t Id;                 // the routing's name for it
+    RoutedKeyboard* Routed;      // the route's record of it, reached behind the lock
+    std::unique_ptr<KeyboardRoute> Way;  // where its reader hands its reads
     std::thread Reader;
     // Told by the reader when it ends: unlike the keyboard's id, which a
     // keyboard that comes back takes over, never given twice.
-    uint32_t Serial = 0;
+    uint32_t Serial;
   };
 
   bool Watch(int fd, Source source);
@@ -62,14 +70,11 @@ class EventLoop {
   // 0 once its reader runs, else why no thread could be made for it.
   int StartReading(Reading& reading);
   void SayUnread(const InputKeyboard& keyboard, int error);
-  void ReadKeyboard(InputKeyboard& keyboard, uint32_t serial);
   void OnReadingsEnded();
   void Remove(std::size_t index);
-  void Tell(PlayerSet players, const char* what);
 
   // Shared by the readers and the main thread, behind the one lock.
   Guarded<KeyRoute> route_;
-  LineSink& notices_;
   LineSink& errors_;
 
   // The main thread's alone: the readers see only their own keyboard.

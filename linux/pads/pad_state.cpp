@@ -12,46 +12,16 @@ int32_t Axis(bool toMinimum, bool toMaximum, int32_t minimum, int32_t maximum) {
 
 void PadState::Press(uint32_t keyboard, uint16_t code, PadControl control) {
   if (control == PadControl::None) return;
-  for (std::size_t i = 0; i < count_; ++i) {
-    const Holder& h = holders_[i];
-    if (h.Keyboard == keyboard && h.Code == code && h.Control == control) return;
-  }
-  if (count_ == Capacity) return;
-  holders_[count_++] = {keyboard, code, control};
-  ++heldBy_[static_cast<std::size_t>(control)];
+  holders_.Press(keyboard, code, static_cast<uint16_t>(control));
 }
 
 void PadState::Release(uint32_t keyboard, uint16_t code, PadControl control) {
-  for (std::size_t i = 0; i < count_; ++i) {
-    const Holder& h = holders_[i];
-    if (h.Keyboard == keyboard && h.Code == code && h.Control == control) {
-      RemoveAt(i);
-      return;
-    }
-  }
+  holders_.Release(keyboard, code, static_cast<uint16_t>(control));
 }
 
-void PadState::ReleaseKeyboard(uint32_t keyboard) {
-  std::size_t i = 0;
-  while (i < count_) {
-    if (holders_[i].Keyboard == keyboard) {
-      RemoveAt(i);
-    } else {
-      ++i;
-    }
-  }
-}
+void PadState::ReleaseKeyboard(uint32_t keyboard) { holders_.ReleaseKeyboard(keyboard); }
 
-void PadState::ReleaseAll() {
-  while (count_ > 0) RemoveAt(count_ - 1);
-}
-
-void PadState::RemoveAt(std::size_t index) {
-  --heldBy_[static_cast<std::size_t>(holders_[index].Control)];
-  // Order among holders carries no meaning, so the last one fills the gap.
-  holders_[index] = holders_[--count_];
-  holders_[count_] = {};
-}
+void PadState::ReleaseAll() { holders_.ReleaseAll(); }
 
 void PadState::Values(int32_t (&values)[PadOutputCount]) const {
   using C = PadControl;

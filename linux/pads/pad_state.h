@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "holder_list.h"
 #include "pad_control.h"
 #include "pad_layout.h"
 
@@ -15,7 +16,7 @@ class PadState {
  public:
   // More keys than players hold at once; a press beyond it is not taken,
   // so that no control can stay worked without a holder.
-  static constexpr std::size_t Capacity = 64;
+  static constexpr std::size_t Capacity = HolderList::Capacity;
 
   void Press(uint32_t keyboard, uint16_t code, PadControl control);
   void Release(uint32_t keyboard, uint16_t code, PadControl control);
@@ -27,15 +28,8 @@ class PadState {
   void Values(int32_t (&values)[PadOutputCount]) const;
 
  private:
-  struct Holder {
-    uint32_t Keyboard;
-    uint16_t Code;
-    PadControl Control;
-  };
-  bool Held(PadControl control) const { return heldBy_[static_cast<std::size_t>(control)] > 0; }
-  void RemoveAt(std::size_t index);
+  bool Held(PadControl control) const { return holders_.IsDown(static_cast<uint16_t>(control)); }
 
-  Holder holders_[Capacity] = {};
-  std::size_t count_ = 0;
-  uint8_t heldBy_[PadControlCount] = {};
+  // The keys that work each control, the control as the target they hold.
+  HolderList holders_;
 };

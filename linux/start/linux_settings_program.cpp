@@ -1,11 +1,11 @@
 #include "linux_settings_program.h"
 
-#include "key_table.h"
+#include "evdev_keys.h"
 
 namespace {
 
 bool ReadsTypedKey(uint16_t code) {
-  for (const KeyTableRow& row : KeyTable())
+  for (const EvdevKey& row : EvdevKeys())
     if (row.VirtualKey == code && row.Use != KeyUse::SentOnly) return true;
   return false;
 }
@@ -29,7 +29,7 @@ const char* WhyTypedKeyNeverArrives(uint16_t code) {
 }
 
 const char* WhyKeyIsNeverSent(uint16_t code) {
-  if (RowForVirtualKey(code) != nullptr) return nullptr;
+  if (SentEvdevKey(code) != nullptr) return nullptr;
   return "the Linux program has no key for this code (docs/key-codes.md lists the keys it sends)";
 }
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "key_code_table.h"
-#include "key_table.h"
+#include "evdev_keys.h"
 #include "project_file.h"
 
 namespace {
@@ -77,7 +77,7 @@ std::vector<std::string> CheckLinuxColumn(const std::vector<KeyCodeRow>& rows, c
       listed.push_back(kernel.ValueOf(name));
     }
     if (listed.size() != Split(row.Linux).size()) continue;
-    const KeyTableRow* sent = RowForVirtualKey(code);
+    const EvdevKey* sent = SentEvdevKey(code);
     if (sent == nullptr) {
       problems.push_back(at + "the program sends no key for " + row.Decimal);
       continue;
@@ -88,7 +88,7 @@ std::vector<std::string> CheckLinuxColumn(const std::vector<KeyCodeRow>& rows, c
       continue;
     }
     std::set<unsigned> reporting;
-    for (const KeyTableRow& tableRow : KeyTable())
+    for (const EvdevKey& tableRow : EvdevKeys())
       if (tableRow.Use != KeyUse::SentOnly && tableRow.VirtualKey == code && tableRow.EvdevCode != sent->EvdevCode)
         reporting.insert(tableRow.EvdevCode);
     const std::set<unsigned> others(listed.begin() + 1, listed.end());
@@ -126,7 +126,7 @@ TEST(KeyCodesPageLinux, EveryRowNamesTheKeysOfTheProgramsTable) {
     uint32_t code = 0;
     if (ReadDecimalCode(row.Decimal, code)) onPage.insert(code);
   }
-  for (const KeyTableRow& row : KeyTable())
+  for (const EvdevKey& row : EvdevKeys())
     EXPECT_TRUE(onPage.count(row.VirtualKey)) << "virtual key " << row.VirtualKey << " is not on the page";
 }
 

@@ -1,4 +1,4 @@
-#include "key_table.h"
+#include "evdev_keys.h"
 
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
@@ -6,15 +6,15 @@
 #include <map>
 #include <string>
 
-#include "key_table.h"
+#include "evdev_keys.h"
 
 namespace {
 
 // Each direction must name one row per code: the lookup index keeps the last
 // row it meets, so a second row would silently win.
-TEST(KeyTable, EachCodeHasOneRowInEachDirection) {
+TEST(EvdevKeys, EachCodeHasOneRowInEachDirection) {
   std::map<unsigned, int> pressed, sent;
-  for (const KeyTableRow& row : KeyTable()) {
+  for (const EvdevKey& row : EvdevKeys()) {
     if (row.Use != KeyUse::SentOnly) ++pressed[row.EvdevCode];
     if (row.Use != KeyUse::PressedOnly) ++sent[row.VirtualKey];
   }
@@ -22,25 +22,25 @@ TEST(KeyTable, EachCodeHasOneRowInEachDirection) {
   for (const auto& code : sent) EXPECT_EQ(code.second, 1) << "virtual key " << code.first;
 }
 
-TEST(KeyTable, BothWaysFindTheirRow) {
-  for (const KeyTableRow& row : KeyTable()) {
+TEST(EvdevKeys, BothWaysFindTheirRow) {
+  for (const EvdevKey& row : EvdevKeys()) {
     if (row.Use != KeyUse::SentOnly) {
-      ASSERT_NE(RowForEvdevCode(row.EvdevCode), nullptr) << row.EvdevCode;
-      EXPECT_EQ(RowForEvdevCode(row.EvdevCode)->VirtualKey, row.VirtualKey) << row.EvdevCode;
+      ASSERT_NE(TypedEvdevKey(row.EvdevCode), nullptr) << row.EvdevCode;
+      EXPECT_EQ(TypedEvdevKey(row.EvdevCode)->VirtualKey, row.VirtualKey) << row.EvdevCode;
     }
     if (row.Use != KeyUse::PressedOnly) {
-      ASSERT_NE(RowForVirtualKey(row.VirtualKey), nullptr) << row.VirtualKey;
-      EXPECT_EQ(RowForVirtualKey(row.VirtualKey)->EvdevCode, row.EvdevCode) << row.VirtualKey;
+      ASSERT_NE(SentEvdevKey(row.VirtualKey), nullptr) << row.VirtualKey;
+      EXPECT_EQ(SentEvdevKey(row.VirtualKey)->EvdevCode, row.EvdevCode) << row.VirtualKey;
     }
   }
 }
 
 // A key only pressed must still be sendable under its code, or a player who
 // maps a key onto the code it reports would send nothing.
-TEST(KeyTable, EveryCodeAKeyReportsCanBeSent) {
-  for (const KeyTableRow& row : KeyTable()) {
+TEST(EvdevKeys, EveryCodeAKeyReportsCanBeSent) {
+  for (const EvdevKey& row : EvdevKeys()) {
     if (row.Use == KeyUse::PressedOnly) {
-      EXPECT_NE(RowForVirtualKey(row.VirtualKey), nullptr) << row.VirtualKey;
+      EXPECT_NE(SentEvdevKey(row.VirtualKey), nullptr) << row.VirtualKey;
     }
   }
 }
@@ -63,9 +63,9 @@ const PressedCase PressedCases[] = {
     {BTN_LEFT, 0},       {KEY_MAX, 0},
 };
 
-TEST(KeyTable, KeysPressedReportTheWindowsCode) {
+TEST(EvdevKeys, KeysPressedReportTheWindowsCode) {
   for (const PressedCase& c : PressedCases) {
-    const KeyTableRow* row = RowForEvdevCode(c.Evdev);
+    const EvdevKey* row = TypedEvdevKey(c.Evdev);
     EXPECT_EQ(row == nullptr ? 0 : row->VirtualKey, c.VirtualKey) << "evdev code " << c.Evdev;
   }
 }
@@ -85,9 +85,9 @@ const SentCase SentCases[] = {
     {0x5B, 0},               {0x01, 0},            {0, 0},              {0x141, 0},
 };
 
-TEST(KeyTable, CodesToSendNameTheirKey) {
+TEST(EvdevKeys, CodesToSendNameTheirKey) {
   for (const SentCase& c : SentCases) {
-    const KeyTableRow* row = RowForVirtualKey(c.VirtualKey);
+    const EvdevKey* row = SentEvdevKey(c.VirtualKey);
     EXPECT_EQ(row == nullptr ? 0u : row->EvdevCode, c.Evdev) << "virtual key " << c.VirtualKey;
   }
 }

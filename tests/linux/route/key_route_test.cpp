@@ -1,17 +1,15 @@
 #include <gtest/gtest.h>
 #include <linux/input-event-codes.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "key_table.h"
 #include "key_maps.h"
+#include "key_route.h"
 #include "linux_recorders.h"
-#include "router.h"
-#include "target_holders.h"
-#include "terminal_prompt.h"
-#include "uinput_key_sink.h"
 
 namespace {
 
@@ -30,38 +28,70 @@ constexpr uint32_t Kbd1 = 1, Kbd2 = 2, Kbd3 = 3;
 
 using Mapping = std::pair<uint16_t, uint16_t>;  // virtual key pressed -> virtual key sent
 
-// The Linux program's key path without its devices: evdev key events in,
-// through the router, to the program's keyboard.
+// A key event as a keyboard's read gives it, at `microseconds` of the
+// events' clock.
+input_event KeyInput(uint16_t code, int32_t value, int64_t microseconds = 0) {
+  input_event event{};
+  event.input_event_sec = static_cast<decltype(event.input_event_sec)>(microseconds / 1000000);
+  event.input_event_usec = static_cast<decltype(event.input_event_usec)>(microseconds % 1000000);
+  event.type = EV_KEY;
+  event.code = code;
+  event.value = value;
+  return event;
+}
+
+// The Linux program's key path without its devices: the route, with
+// recorders for the program's keyboard, its lines and each keyboard's
+// device, and evdev key events handed to it as the readers hand them.
 struct KeyPath {
   explicit KeyPath(bool askPlayer2, const std::vector<Mapping>& player1 = {},
-                   const std::vector<Mapping>& player2 = {})
-      : prompt(lines), sink(writer), router(prompt, sink) {
+                   const std::vector<Mapping>& player2 = {}, bool grab = false, uint8_t players = 2)
+      : route(KeyRoute::Parts{writer, pads, lines, nullptr, grab}, Settings(askPlayer2, player1, player2, players),
+              PadTables{}) {
+    route.ShowStart();
+  }
+
+  static RoutingSettings Settings(bool askPlayer2, const std::vector<Mapping>& player1,
+                                  const std::vector<Mapping>& player2, uint8_t players) {
     RoutingSettings settings;
     settings.AskPlayer2 = askPlayer2;
+    settings.Players = players;
+    settings.OnePlacePerKeyboard = players > 2;
     for (std::size_t i = 0; i < player1.size(); ++i)
       WriteKeyMapSlot(settings.Table(Player::One), i, player1[i].first, player1[i].second);
     for (std::size_t i = 0; i < player2.size(); ++i)
       WriteKeyMapSlot(settings.Table(Player::Two), i, player2[i].first, player2[i].second);
-    router.Use(settings);
-    router.ShowStart();
+    return settings;
+  }
+
+  // Keyboard `id`, opened as it is first used.
+  RoutedKeyboard& Keyboard(uint32_t id) {
+    RoutedKeyboard*& keyboard = keyboards[id];
+    if (keyboard == nullptr) keyboard = &route.Admit(id, devices[id], "", false);
+    return *keyboard;
+  }
+
+  // One read of keyboard `id` that gave `events`.
+  bool Read(uint32_t id, const std::vector<input_event>& events) {
+    EventBatch batch;
+    for (const input_event& event : events) batch.Events[batch.Count++] = event;
+    return route.Hand(Keyboard(id), batch);
   }
 
   void Take(const Step& step) {
-    KeyEvent event;
     switch (step.What) {
-      case Step::Key:
-        if (ToKeyEvent(step.Device, step.Code, step.Value, event)) router.Route(event);
-        break;
-      case Step::Gone: sink.ReleaseKeysOf(step.Device); break;
-      case Step::End: sink.ReleaseAllKeys(); break;
+      case Step::Key: Read(step.Device, {KeyInput(step.Code, step.Value)}); break;
+      case Step::Gone: route.Gone(Keyboard(step.Device)); keyboards.erase(step.Device); break;
+      case Step::End: route.LetGo(); break;
     }
   }
 
   RecordingLines lines;
-  TerminalPrompt prompt;
   RecordingKeyWriter writer;
-  UinputKeySink sink;
-  Router router;
+  PadWriter* pads[MaxPlayers] = {};
+  std::map<uint32_t, RecordingKeyboardDevice> devices;
+  std::map<uint32_t, RoutedKeyboard*> keyboards;
+  KeyRoute route;
 };
 
 struct OutputScenario {
@@ -154,7 +184,7 @@ class OutputRules : public ::testing::TestWithParam<OutputScenario> {};
 TEST_P(OutputRules, WriteTheExpectedKeys) {
   const OutputScenario& s = GetParam();
   KeyPath path(s.AskPlayer2, s.Player1, s.Player2);
-  path.router.Arm();
+  path.route.Arm();
   std::vector<Step> steps = s.BeforeClaims;
   const std::vector<Step> claims = Claims(s.AskPlayer2);
   steps.insert(steps.end(), claims.begin(), claims.end());
@@ -204,7 +234,7 @@ TEST_P(PromptLines, AreWrittenOnceAsEachPhaseBegins) {
   const PromptScenario& s = GetParam();
   KeyPath path(s.AskPlayer2);
   for (const Step& step : s.BeforeArming) path.Take(step);
-  path.router.Arm();
+  path.route.Arm();
   for (const Step& step : s.AfterArming) path.Take(step);
   EXPECT_EQ(path.lines.Lines, s.Expected);
 }
@@ -212,54 +242,103 @@ TEST_P(PromptLines, AreWrittenOnceAsEachPhaseBegins) {
 INSTANTIATE_TEST_SUITE_P(Scenarios, PromptLines, ::testing::ValuesIn(PromptScenarios),
                          [](const auto& info) { return info.param.Name; });
 
-TEST(TerminalPrompt, WritesALabelAgainOnlyAfterItWasHidden) {
-  RecordingLines lines;
-  TerminalPrompt prompt(lines);
-  prompt.ShowLabel(PromptLabel::text3);
-  prompt.ShowLabel(PromptLabel::text3);
-  prompt.HideLabel(PromptLabel::text1a);
-  prompt.HideLabel(PromptLabel::text3);
-  prompt.ShowLabel(PromptLabel::text3);
-  EXPECT_EQ(lines.Lines, (std::vector<std::string>{Done, Done}));
-}
 
 // With four players the terminal asks for each by number, in turn.
-TEST(TerminalPrompt, AsksForEachPlayerByNumber) {
-  RecordingLines lines;
-  TerminalPrompt prompt(lines);
-  RecordingKeyWriter writer;
-  UinputKeySink sink(writer);
-  Router router(prompt, sink);
-  RoutingSettings settings;
-  settings.AskPlayer2 = true;
-  settings.OnePlacePerKeyboard = true;
-  settings.Players = 4;
-  router.Use(settings);
-  router.ShowStart();
-  router.Arm();
-  for (uint32_t keyboard = 1; keyboard <= 4; ++keyboard) {
-    KeyEvent event;
-    ASSERT_TRUE(ToKeyEvent(keyboard, KEY_ENTER, 0, event));
-    router.Route(event);
-  }
-  EXPECT_EQ(lines.Lines, (std::vector<std::string>{Init, PressReturn, Player1, PressReturn, Player2, PressReturn,
-                                                   "on the Keyboard that belongs to Player 3", PressReturn,
-                                                   "on the Keyboard that belongs to Player 4", Done}));
+TEST(KeyRoute, AsksForEachPlayerByNumber) {
+  KeyPath path(true, {}, {}, false, 4);
+  path.route.Arm();
+  for (uint32_t keyboard = 1; keyboard <= 4; ++keyboard) path.Take(Key(keyboard, KEY_ENTER, 0));
+  EXPECT_EQ(path.lines.Lines, (std::vector<std::string>{Init, PressReturn, Player1, PressReturn, Player2, PressReturn,
+                                                        "on the Keyboard that belongs to Player 3", PressReturn,
+                                                        "on the Keyboard that belongs to Player 4", Done}));
 }
 
-// Beyond its room the holder list takes no press, so that no key is ever
-// down without a holder to let it go; a held key still repeats, and a
-// release makes room again.
-TEST(TargetHolders, FullListTakesNoNewPressButKeepsItsHolders) {
-  TargetHolders holders;
-  for (uint32_t device = 1; device <= TargetHolders::Capacity; ++device)
-    ASSERT_NE(holders.Press(device, KEY_A, KEY_X), TargetHolders::PressResult::NoRoom) << device;
-  EXPECT_EQ(holders.Press(1000, KEY_A, KEY_Y), TargetHolders::PressResult::NoRoom);
-  EXPECT_FALSE(holders.IsDown(KEY_Y));
-  EXPECT_FALSE(holders.Release(1000, KEY_A, KEY_Y));
-  EXPECT_EQ(holders.Press(1, KEY_A, KEY_X), TargetHolders::PressResult::AlreadyDown);
-  EXPECT_FALSE(holders.Release(1, KEY_A, KEY_X));
-  EXPECT_EQ(holders.Press(1000, KEY_A, KEY_Y), TargetHolders::PressResult::Pressed);
+// Later than the clock can be when a test runs: an event after the program
+// went on.
+constexpr int64_t Later = int64_t{1} << 50;
+
+// A stop lets go of everything and routes nothing until the program goes
+// on; then what each keyboard queued meanwhile is dropped, and a key held
+// then was the system's: its repeats and release send nothing until it is
+// pressed anew.
+TEST(KeyRoute, AStopRoutesNothingUntilItGoesOnAndWhatWasQueuedOrHeldThenWasTheSystems) {
+  KeyPath path(false, {{'W', 'X'}, {'A', 'Y'}});
+  path.route.Arm();
+  for (const Step& step : Claims(false)) path.Take(step);
+  path.Read(Kbd1, {KeyInput(KEY_W, 1, 1000)});
+  path.route.Stop();
+  path.Read(Kbd1, {KeyInput(KEY_W, 2, 2000), KeyInput(KEY_W, 0, 3000), KeyInput(KEY_A, 1, 4000)});
+  path.devices[Kbd1].Hold(KEY_A, true);
+  path.route.GoOn();
+  path.Read(Kbd1, {KeyInput(KEY_W, 1, 5000), KeyInput(KEY_W, 0, 6000)});
+  path.Read(Kbd1, {KeyInput(KEY_A, 2, Later), KeyInput(KEY_A, 0, Later + 1)});
+  EXPECT_EQ(path.writer.Writes, (std::vector<KeyWrite>{{KEY_X, 1}, {KEY_X, 0}}));
+  path.Read(Kbd1, {KeyInput(KEY_A, 1, Later + 2), KeyInput(KEY_A, 0, Later + 3)});
+  EXPECT_EQ(path.writer.Writes, (std::vector<KeyWrite>{{KEY_X, 1}, {KEY_X, 0}, {KEY_Y, 1}, {KEY_Y, 0}}));
+}
+
+// With grab=1 a player's keyboard that comes back with no key down is
+// grabbed before its players are told it is back; one that comes back with
+// a key down is grabbed once that key is up, and sends nothing for it.
+TEST(KeyRoute, AKeyboardThatComesBackIsGrabbedBeforeItsPlayersAreToldOrOnceItsKeyIsUp) {
+  KeyPath path(true, {{'W', 'X'}}, {}, true);
+  path.route.Arm();
+  for (const Step& step : Claims(true)) path.Take(step);
+  RecordingKeyboardDevice& device = path.devices[Kbd1];
+  EXPECT_EQ(device.Grabs, 1) << "grabbed once its claim was handled";
+  device.Watched = &path.lines.Lines;
+
+  path.Take(Gone(Kbd1));
+  path.keyboards[Kbd1] = &path.route.Admit(Kbd1, device, "", true);
+  EXPECT_EQ(device.Grabs, 2);
+  ASSERT_LT(device.LinesAtGrab, path.lines.Lines.size());
+  EXPECT_EQ(path.lines.Lines[device.LinesAtGrab], "Player 1's keyboard is back.") << "grabbed after the line";
+
+  path.Take(Gone(Kbd1));
+  device.Hold(KEY_W, true);
+  path.keyboards[Kbd1] = &path.route.Admit(Kbd1, device, "", true);
+  path.Read(Kbd1, {KeyInput(KEY_W, 2, Later)});
+  EXPECT_EQ(device.Grabs, 2) << "grabbed with W down";
+  device.Hold(KEY_W, false);
+  path.Read(Kbd1, {KeyInput(KEY_W, 0, Later + 1)});
+  EXPECT_EQ(device.Grabs, 3);
+  EXPECT_EQ(path.writer.Writes, std::vector<KeyWrite>{}) << "W was the system's";
+}
+
+// Every player's keyboard that goes away or comes back is said, by number.
+TEST(KeyRoute, TellsWhoseKeyboardWentAwayAndCameBackForEachOfEightPlayers) {
+  KeyPath path(true, {}, {}, false, MaxPlayers);
+  path.route.Arm();
+  for (uint32_t keyboard = 1; keyboard <= MaxPlayers; ++keyboard) path.Take(Key(keyboard, KEY_ENTER, 0));
+  for (uint32_t keyboard = MaxPlayers; keyboard >= 1; --keyboard) {
+    const std::string player = "Player " + std::to_string(keyboard);
+    path.lines.Lines.clear();
+    EXPECT_TRUE(path.route.Gone(path.Keyboard(keyboard)).Has(PlayerAt(keyboard - 1))) << player;
+    path.keyboards.erase(keyboard);
+    path.keyboards[keyboard] = &path.route.Admit(keyboard, path.devices[keyboard], "", true);
+    const std::vector<std::string>& lines = path.lines.Lines;
+    ASSERT_FALSE(lines.empty()) << player;
+    EXPECT_EQ(lines.front(), player + "'s keyboard went away.");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), player + "'s keyboard is back."), lines.end()) << player;
+  }
+}
+
+// A grabbed keyboard's keys that no table takes pass on as typed, but for
+// those the system had in the moment of the grab.
+TEST(KeyRoute, AGrabbedKeyboardsOtherKeysPassButNotThoseTheSystemHad) {
+  KeyPath path(false, {{'W', 'X'}}, {}, true);
+  RecordingKeyboardDevice& device = path.devices[Kbd1];
+  device.GrabFrom = Later;
+  device.Had = {{Later + 5, KEY_Q, 1}, {Later + 6, KEY_Q, 0}};
+  path.route.Arm();
+  for (const Step& step : Claims(false)) path.Take(step);
+  ASSERT_EQ(device.Grabs, 1);
+  path.Read(Kbd1, {KeyInput(KEY_Q, 1, Later + 5), KeyInput(KEY_Q, 0, Later + 6)});
+  path.Read(Kbd1, {KeyInput(KEY_E, 1, Later + 7), KeyInput(KEY_W, 1, Later + 8)});
+  path.Read(Kbd1, {KeyInput(KEY_E, 0, Later + 9), KeyInput(KEY_W, 0, Later + 10)});
+  EXPECT_EQ(path.writer.Writes, (std::vector<KeyWrite>{{KEY_E, 1}, {KEY_X, 1}, {KEY_E, 0}, {KEY_X, 0}}));
+  path.route.Stop();
+  EXPECT_EQ(device.Ungrabs, 1) << "a stop gives it back";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "key_table.h"
+#include "evdev_keys.h"
 
 #include <linux/input-event-codes.h>
 
@@ -10,7 +10,7 @@ constexpr KeyUse B = KeyUse::Both;
 constexpr KeyUse P = KeyUse::PressedOnly;
 constexpr KeyUse S = KeyUse::SentOnly;
 
-constexpr KeyTableRow Rows[] = {
+constexpr EvdevKey Rows[] = {
     // Letters
     {KEY_A, 'A', B}, {KEY_B, 'B', B}, {KEY_C, 'C', B},
     {KEY_D, 'D', B}, {KEY_E, 'E', B}, {KEY_F, 'F', B},
@@ -91,7 +91,7 @@ constexpr Index MakeIndex() {
     index.ByVirtualKey[code] = NoRow;
   }
   for (std::size_t i = 0; i < RowCount; ++i) {
-    const KeyTableRow& row = Rows[i];
+    const EvdevKey& row = Rows[i];
     if (row.Use != KeyUse::SentOnly) index.ByEvdevCode[row.EvdevCode] = static_cast<uint8_t>(i);
     if (row.Use != KeyUse::PressedOnly) index.ByVirtualKey[row.VirtualKey] = static_cast<uint8_t>(i);
   }
@@ -100,23 +100,23 @@ constexpr Index MakeIndex() {
 
 constexpr Index TableIndex = MakeIndex();
 
-const KeyTableRow* RowAt(uint8_t index) { return index == NoRow ? nullptr : &Rows[index]; }
+const EvdevKey* RowAt(uint8_t index) { return index == NoRow ? nullptr : &Rows[index]; }
 
 }  // namespace
 
-KeyTableRows KeyTable() { return {Rows, Rows + RowCount}; }
+EvdevKeyList EvdevKeys() { return {Rows, Rows + RowCount}; }
 
-const KeyTableRow* RowForEvdevCode(unsigned evdevCode) {
+const EvdevKey* TypedEvdevKey(unsigned evdevCode) {
   return evdevCode < CodeLimit ? RowAt(TableIndex.ByEvdevCode[evdevCode]) : nullptr;
 }
 
-const KeyTableRow* RowForVirtualKey(unsigned virtualKey) {
+const EvdevKey* SentEvdevKey(unsigned virtualKey) {
   return virtualKey < CodeLimit ? RowAt(TableIndex.ByVirtualKey[virtualKey]) : nullptr;
 }
 
 bool ToKeyEvent(uint32_t keyboard, uint16_t evdevCode, int32_t value, KeyEvent& event) {
   if (value < 0 || value > 2) return false;
-  const KeyTableRow* row = RowForEvdevCode(evdevCode);
+  const EvdevKey* row = TypedEvdevKey(evdevCode);
   if (row == nullptr) return false;
   event.Keyboard = keyboard;
   event.VirtualKey = row->VirtualKey;
