@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "prompt_labels.h"
@@ -35,6 +36,10 @@ constexpr std::size_t LabelCount = 6;
 // top: the overlapping labels of a row must cover each other the same way
 // whatever is shown.
 extern const LabelLayout LabelsInCreationOrder[LabelCount];
+
+// A label as one bit of a set of labels: how the terminal and the window
+// keep what shows.
+constexpr uint8_t LabelBit(PromptLabel label) { return static_cast<uint8_t>(1u << static_cast<unsigned>(label)); }
 
 // The text of `label` as it is made; text2b's asks for player 2.
 const char* CaptionOf(PromptLabel label);

@@ -15,6 +15,6 @@ bool CountsAsKeyboard(const libevdev* device);
 // What a keyboard has besides its keys, as a line to the players says it:
 // "moves a pointer" (a touchpad, a pointing stick), "has a wheel", "has a
 // dial" (a volume knob), "has a wheel and a dial", "has other controls";
-// "" for keys alone. Taking such a keyboard for the program alone would take
+// "" for keys alone. Grabbing such a keyboard for the program alone would take
 // those from the system too.
 std::string ControlsBesideKeys(const libevdev* device);

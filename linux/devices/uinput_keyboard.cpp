@@ -1,7 +1,5 @@
 #include "uinput_keyboard.h"
 
-#include <fcntl.h>
-#include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 #include <sys/stat.h>
 #include <sys/utsname.h>
@@ -9,18 +7,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "evdev_keys.h"
 #include "uinput_support.h"
-
-namespace {
-
-struct LibevdevFree {
-  void operator()(libevdev* device) const { libevdev_free(device); }
-};
-
-}  // namespace
 
 std::string UinputOpenProblem(int error) {
   if (error == ENOENT || error == ENODEV || error == ENXIO) {
@@ -32,20 +21,8 @@ std::string UinputOpenProblem(int error) {
          "): install 60-keyforker.rules and join the \"input\" group, or run as root";
 }
 
-UinputKeyboard::~UinputKeyboard() {
-  // Destroying the device before its file closes lets the kernel release
-  // whatever is still down and tell every reader that the device is gone.
-  if (device_ != nullptr) libevdev_uinput_destroy(device_);
-}
-
 bool UinputKeyboard::Create(bool everyKey) {
-  uinput_.Reset(::open(UinputPath, O_RDWR | O_CLOEXEC));
-  if (!uinput_.Valid()) {
-    problem_ = UinputOpenProblem(errno);
-    return false;
-  }
-
-  const std::unique_ptr<libevdev, LibevdevFree> description(libevdev_new());
+  const DeviceDescription description = NewDeviceDescription();
   libevdev_set_name(description.get(), Name);
   libevdev_set_id_bustype(description.get(), BUS_VIRTUAL);
   libevdev_set_id_vendor(description.get(), Vendor);
@@ -65,13 +42,17 @@ bool UinputKeyboard::Create(bool everyKey) {
     }
   }
 
-  const int created = libevdev_uinput_create_from_device(description.get(), uinput_.Get(), &device_);
-  if (created != 0) {
-    device_ = nullptr;
-    problem_ = std::string("cannot make a virtual keyboard on /dev/uinput: ") + std::strerror(-created);
-    return false;
+  switch (device_.Make(description.get())) {
+    case UinputDevice::Outcome::CannotOpen:
+      problem_ = UinputOpenProblem(device_.Error());
+      return false;
+    case UinputDevice::Outcome::CannotMake:
+      problem_ = std::string("cannot make a virtual keyboard on /dev/uinput: ") + std::strerror(device_.Error());
+      return false;
+    case UinputDevice::Outcome::Made:
+      break;
   }
-  const char* devnode = libevdev_uinput_get_devnode(device_);
+  const char* devnode = device_.Devnode();
   struct stat node {};
   if (devnode == nullptr || ::stat(devnode, &node) != 0 || !S_ISCHR(node.st_mode)) {
     // Without its node the program could not tell its own keyboard from the
@@ -93,6 +74,6 @@ void UinputKeyboard::WriteKey(uint16_t evdevCode, int32_t value) {
   events[1].type = EV_SYN;
   events[1].code = SYN_REPORT;
   // A failed write cannot be helped here; the next event tries again.
-  const ssize_t written = ::write(uinput_.Get(), events, sizeof events);
+  const ssize_t written = ::write(device_.Fd(), events, sizeof events);
   static_cast<void>(written);
 }

@@ -6,12 +6,8 @@
 #include <string>
 
 #include "key_writer.h"
-#include "unique_fd.h"
+#include "uinput_device.h"
 
-struct libevdev_uinput;
-
-// Where the program's own devices are made.
-constexpr const char* UinputPath = "/dev/uinput";
 // What is missing when /dev/uinput could not be opened, and how to get it.
 std::string UinputOpenProblem(int error);
 
@@ -23,14 +19,9 @@ class UinputKeyboard final : public KeyWriter {
   static constexpr uint16_t Vendor = 0x4B46;  // "KF"
   static constexpr uint16_t Product = 0x0001;
 
-  UinputKeyboard() = default;
-  UinputKeyboard(const UinputKeyboard&) = delete;
-  UinputKeyboard& operator=(const UinputKeyboard&) = delete;
-  ~UinputKeyboard();
-
   // Makes the device; on failure Problem() says what is missing and how to
   // get it. With `everyKey` it can send every key a keyboard may have, not
-  // only the key table's: keys of a keyboard taken for the program alone
+  // only the known keys: keys of a keyboard grabbed for the program alone
   // pass through it.
   bool Create(bool everyKey = false);
   const std::string& Problem() const { return problem_; }
@@ -40,8 +31,7 @@ class UinputKeyboard final : public KeyWriter {
   void WriteKey(uint16_t evdevCode, int32_t value) override;
 
  private:
-  UniqueFd uinput_;
-  libevdev_uinput* device_ = nullptr;
+  UinputDevice device_;
   dev_t node_ = 0;
   std::string problem_;
 };

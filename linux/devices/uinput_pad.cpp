@@ -1,36 +1,15 @@
 #include "uinput_pad.h"
 
-#include <fcntl.h>
-#include <libevdev/libevdev-uinput.h>
 #include <libevdev/libevdev.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstring>
-#include <memory>
 
 #include "pad_layout.h"
 
-namespace {
-
-struct LibevdevFree {
-  void operator()(libevdev* device) const { libevdev_free(device); }
-};
-
-}  // namespace
-
-UinputPad::~UinputPad() {
-  if (device_ != nullptr) libevdev_uinput_destroy(device_);
-}
-
 bool UinputPad::Create(int player) {
   name_ = "Keyforker pad " + std::to_string(player);
-  uinput_.Reset(::open("/dev/uinput", O_RDWR | O_CLOEXEC));
-  if (!uinput_.Valid()) {
-    problem_ = std::string("cannot open /dev/uinput for a pad: ") + std::strerror(errno);
-    return false;
-  }
-  const std::unique_ptr<libevdev, LibevdevFree> description(libevdev_new());
+  const DeviceDescription description = NewDeviceDescription();
   libevdev_set_name(description.get(), name_.c_str());
   libevdev_set_id_bustype(description.get(), BUS_USB);
   libevdev_set_id_vendor(description.get(), Vendor);
@@ -52,14 +31,17 @@ bool UinputPad::Create(int player) {
     range.maximum = output.Maximum;
     libevdev_enable_event_code(description.get(), EV_ABS, output.Code, &range);
   }
-  const int created = libevdev_uinput_create_from_device(description.get(), uinput_.Get(), &device_);
-  if (created != 0) {
-    device_ = nullptr;
-    problem_ = std::string("cannot make a pad on /dev/uinput: ") + std::strerror(-created);
-    return false;
+  switch (device_.Make(description.get())) {
+    case UinputDevice::Outcome::CannotOpen:
+      problem_ = std::string("cannot open /dev/uinput for a pad: ") + std::strerror(device_.Error());
+      return false;
+    case UinputDevice::Outcome::CannotMake:
+      problem_ = std::string("cannot make a pad on /dev/uinput: ") + std::strerror(device_.Error());
+      return false;
+    case UinputDevice::Outcome::Made:
+      break;
   }
-  const char* devnode = libevdev_uinput_get_devnode(device_);
-  if (devnode != nullptr) node_ = devnode;
+  if (const char* devnode = device_.Devnode()) node_ = devnode;
   return true;
 }
 
@@ -76,6 +58,6 @@ void UinputPad::WritePad(const PadChange* changes, std::size_t count) {
   events[n].type = EV_SYN;
   events[n].code = SYN_REPORT;
   ++n;
-  const ssize_t written = ::write(uinput_.Get(), events, n * sizeof(input_event));
+  const ssize_t written = ::write(device_.Fd(), events, n * sizeof(input_event));
   static_cast<void>(written);
 }

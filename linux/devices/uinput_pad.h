@@ -4,9 +4,7 @@
 #include <string>
 
 #include "pad_writer.h"
-#include "unique_fd.h"
-
-struct libevdev_uinput;
+#include "uinput_device.h"
 
 // A player's game pad, made through /dev/uinput with the buttons and axes
 // of PadOutputs(); games read it as any pad plugged in. Removed when the
@@ -22,12 +20,7 @@ class UinputPad final : public PadWriter {
   static constexpr uint16_t Product = 0x028E;
   static constexpr uint16_t Version = 0x0110;
 
-  UinputPad() = default;
-  UinputPad(const UinputPad&) = delete;
-  UinputPad& operator=(const UinputPad&) = delete;
-  ~UinputPad();
-
-  // Makes "Keyforker pad N" for player `player` (1 or 2); on failure
+  // Makes "Keyforker pad N" for player number `player`; on failure
   // Problem() says why.
   bool Create(int player);
   const std::string& Problem() const { return problem_; }
@@ -38,8 +31,7 @@ class UinputPad final : public PadWriter {
   void WritePad(const PadChange* changes, std::size_t count) override;
 
  private:
-  UniqueFd uinput_;
-  libevdev_uinput* device_ = nullptr;
+  UinputDevice device_;
   std::string name_;
   std::string node_;
   std::string problem_;

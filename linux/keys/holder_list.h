@@ -7,8 +7,8 @@
 // or a control of a player's pad. The kernel keeps one state per key and
 // device: a second press of a key that is down is dropped, and one release
 // lets it go. When two typed keys share a target (two keys of a table, or
-// two players' keys), the target must stay down until the last of them is
-// let go. A typed key is the pair of keyboard and evdev code, so that the
+// keys of two players), the target must stay down until the last of them
+// is let go. A typed key is the pair of keyboard and evdev code, so that the
 // auto-repeat of one key is not a second holder. Fixed room: this runs for
 // every key event.
 class HolderList {

@@ -23,7 +23,7 @@ class UinputPadSink final : public PadSink {
 
   void SendPadControl(const KeyEvent& typed, Player player, PadControl control) override;
 
-  // A keyboard went away: what it held on either pad lets go.
+  // A keyboard went away: what it held on any pad lets go.
   void ReleaseControlsOf(uint32_t keyboard) override;
   // The program ends: every pad is left centred and released.
   void ReleaseAll();

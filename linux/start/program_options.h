@@ -7,7 +7,7 @@ struct ProgramOptions {
   enum class Action { Run, Check, ShowHelp, ShowVersion, Refuse } What = Action::Run;
   std::string SettingsPath;  // empty: look it up (settings_lookup.h); for Check: the file to check
   std::string Problem;       // for Refuse: what is wrong, one line
-  bool Grab = false;         // --grab: claimed keyboards are taken for the program alone
+  bool Grab = false;         // --grab: claimed keyboards are grabbed for the program alone
   bool NoWindow = false;     // --no-window: the terminal alone, even where a display is
 };
 

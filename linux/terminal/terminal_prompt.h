@@ -4,6 +4,7 @@
 
 #include "line_sink.h"
 #include "prompt_labels.h"
+#include "prompt_layout.h"
 
 // The labels of the window as lines of a terminal: a label's text is written
 // when the label comes into view. A terminal cannot take a line back, so
@@ -17,8 +18,6 @@ class TerminalPrompt final : public PromptLabels {
   void AskFor(Player player) override;
 
  private:
-  static uint8_t Bit(PromptLabel label) { return static_cast<uint8_t>(1u << static_cast<unsigned>(label)); }
-
   LineSink& sink_;
   uint8_t shown_ = 0;
   Player asked_ = Player::Two;

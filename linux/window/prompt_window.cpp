@@ -89,7 +89,8 @@ PromptWindow::PromptWindow()
     : gtk_(std::make_unique<GtkLibrary>()),
       wake_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
       closed_(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)),
-      handover_(wake_.Get()) {}
+      waker_(wake_.Get()),
+      handover_(waker_) {}
 
 PromptWindow::~PromptWindow() { Close(); }
 

@@ -79,6 +79,7 @@ class PromptWindow {
   std::unique_ptr<GtkLibrary> gtk_;
   UniqueFd wake_;
   UniqueFd closed_;
+  EventFdWaker waker_;
   LabelHandover handover_;
   std::thread thread_;
   std::atomic<bool> ending_{false};

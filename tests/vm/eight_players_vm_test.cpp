@@ -87,7 +87,7 @@ TEST_F(EightPlayersTest, EachClaimsInTurnAndTypesThroughTheirOwnTableAndPadAndAN
 // others; a keyboard back at its place is its player's again, and RETURN
 // on the ninth takes the place of the lowest-numbered player still without
 // one.
-TEST_F(EightPlayersTest, WithGrabEachClaimedKeyboardIsTakenAndTheNinthTakesTheLowestGonePlayersPlace) {
+TEST_F(EightPlayersTest, WithGrabEachClaimedKeyboardIsGrabbedAndTheNinthTakesTheLowestGonePlayersPlace) {
   auto keyboards = Keyboards(kEightPlayers + 1);
   VirtualKeyboard& ninth = *keyboards.back();
   KeyRecorder desktop[kEightPlayers + 1];
@@ -95,7 +95,7 @@ TEST_F(EightPlayersTest, WithGrabEachClaimedKeyboardIsTakenAndTheNinthTakesTheLo
     ASSERT_TRUE(desktop[number - 1].Open("Test keyboard " + std::to_string(number), 2s));
   SettingsFile settings(EightPlayerSettings("grab=1\n"));
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({settings.Path()}, FirstOf(keyboards, kEightPlayers)));
-  // Each keyboard is taken a moment after its claim has been handled.
+  // Each keyboard is grabbed a moment after its claim has been handled.
   std::this_thread::sleep_for(200ms);
 
   const auto types = [&](int number, int player) {

@@ -57,7 +57,7 @@ TEST_F(GrabTest, AClaimedKeyboardIsTheProgramsAloneAndItsOtherKeysComeOutOfThePr
   EXPECT_EQ(desktop1.Take(2, 1s), (Events{Down(KEY_X), Up(KEY_X)}));
 }
 
-TEST_F(GrabTest, AKeyHeldAtTheClaimDelaysTheTakingUntilItIsLetGo) {
+TEST_F(GrabTest, AKeyHeldAtTheClaimDelaysTheGrabUntilItIsLetGo) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   KeyRecorder desktop;
   ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
@@ -67,13 +67,13 @@ TEST_F(GrabTest, AKeyHeldAtTheClaimDelaysTheTakingUntilItIsLetGo) {
   one.Press(KEY_LEFTSHIFT);
   ASSERT_NO_FATAL_FAILURE(Claim(one, 2));
   ASSERT_NO_FATAL_FAILURE(Claim(two, 0));
-  one.Tap(KEY_X);  // Shift is still down: not taken yet, the system types X
+  one.Tap(KEY_X);  // Shift is still down: not grabbed yet, the system types X
   EXPECT_EQ(desktop.Take(5, 1s),
             (Events{Down(KEY_LEFTSHIFT), Down(KEY_ENTER), Up(KEY_ENTER), Down(KEY_X), Up(KEY_X)}));
-  EXPECT_EQ(Emitted(1), Events{}) << "a key of a keyboard not yet taken was passed on";
+  EXPECT_EQ(Emitted(1), Events{}) << "a key of a keyboard not yet grabbed was passed on";
   one.Release(KEY_LEFTSHIFT);
   EXPECT_EQ(desktop.Take(1, 1s), (Events{Up(KEY_LEFTSHIFT)})) << "the system never saw Shift go up";
-  // The other reader sees the release first; the program takes the
+  // The other reader sees the release first; the program grabs the
   // keyboard a moment later, once it has read it.
   std::this_thread::sleep_for(200ms);
   one.Tap(KEY_X);
@@ -82,7 +82,7 @@ TEST_F(GrabTest, AKeyHeldAtTheClaimDelaysTheTakingUntilItIsLetGo) {
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
-TEST_F(GrabTest, WithoutGrabNothingIsTaken) {
+TEST_F(GrabTest, WithoutGrabNothingIsGrabbed) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
   KeyRecorder desktop;
   ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
@@ -94,14 +94,14 @@ TEST_F(GrabTest, WithoutGrabNothingIsTaken) {
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 
-TEST_F(GrabTest, TheGrabOptionTakesAsTheSettingDoes) {
+TEST_F(GrabTest, TheGrabOptionGrabsAsTheSettingDoes) {
   VirtualKeyboard one("Test keyboard 1");
   KeyRecorder desktop;
   ASSERT_NO_FATAL_FAILURE(Watch(desktop, "Test keyboard 1"));
   SettingsFile settings(GameSettings(false));
   ASSERT_NO_FATAL_FAILURE(StartAndClaim({"--grab", settings.Path()}, {&one}));
   EXPECT_EQ(desktop.Take(2, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER)}));
-  // The program takes the keyboard once it has handled the claim, which
+  // The program grabs the keyboard once it has handled the claim, which
   // the closing line shows: a moment after that line.
   std::this_thread::sleep_for(200ms);
   one.Tap(KEY_TAB);
@@ -123,7 +123,7 @@ TEST_F(GrabTest, AKeyboardThatMovesAPointerTooIsLeftToTheSystemWithOneLine) {
   EXPECT_EQ(desktop.Take(4, 1s), (Events{Down(KEY_ENTER), Up(KEY_ENTER), Down(KEY_W), Up(KEY_W)}))
       << "the system lost the keyboard";
   EXPECT_EQ(desktop.Motions(), 2) << "the system lost the pointer";
-  two.Tap(KEY_ESC);  // the other keyboard is taken
+  two.Tap(KEY_ESC);  // the other keyboard is grabbed
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_ESC), Up(KEY_ESC)}));
   EXPECT_EQ(Finish(SIGTERM), Events{});
   const std::vector<std::string>& lines = run_->OutLines();
@@ -135,11 +135,11 @@ TEST_F(GrabTest, AKeyboardThatMovesAPointerTooIsLeftToTheSystemWithOneLine) {
 }
 
 // A key pressed in the instant after the RETURN that claims a keyboard,
-// while the others play: the keyboard is taken as the claim is handled, and
+// while the others play: the keyboard is grabbed as the claim is handled, and
 // the key reached either the system or the program, never both and never
 // neither. Each round a new keyboard claims player 1's place, the last one
 // gone, at a moment that moves from round to round.
-TEST_F(GrabTest, AKeyPressedAsAClaimedKeyboardIsTakenReachesTheSystemOrTheProgramOnce) {
+TEST_F(GrabTest, AKeyPressedAsAClaimedKeyboardIsGrabbedReachesTheSystemOrTheProgramOnce) {
   auto one = std::make_unique<VirtualKeyboard>("Test keyboard 1", VirtualKeyboard::Keys::Full, PlaceOf(1));
   VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, PlaceOf(2));
   SettingsFile settings(Settings());

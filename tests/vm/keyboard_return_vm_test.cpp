@@ -108,9 +108,9 @@ TEST_F(KeyboardReturnTest, AKeyboardBackUnderItsOldNumberWhileTheProgramWasStopp
 }
 
 // With grab=1 a player's keyboard that comes back with no key down is
-// taken at once: a key held as soon as the program says it is back is the
+// grabbed at once: a key held as soon as the program says it is back is the
 // player's alone, its repeats and its release too.
-TEST_F(KeyboardReturnTest, AKeyboardThatComesBackIsTakenAtOnceAndAKeyHeldRightAfterIsThePlayersAlone) {
+TEST_F(KeyboardReturnTest, AKeyboardThatComesBackIsGrabbedAtOnceAndAKeyHeldRightAfterIsThePlayersAlone) {
   auto one = Repeating("Test keyboard 1", kPlace1);
   VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
   SettingsFile settings(GrabSettings());
@@ -144,9 +144,9 @@ TEST_F(KeyboardReturnTest, AKeyboardThatComesBackIsTakenAtOnceAndAKeyHeldRightAf
 }
 
 // One that comes back with a key down (pressed while the program could not
-// run) is taken once that key is up, as at the claim: the system had its
+// run) is grabbed once that key is up, as at the claim: the system had its
 // press, and gets its repeats and release; the program sends nothing for it.
-TEST_F(KeyboardReturnTest, AKeyboardThatComesBackWithAKeyDownIsTakenOnceThatKeyIsUp) {
+TEST_F(KeyboardReturnTest, AKeyboardThatComesBackWithAKeyDownIsGrabbedOnceThatKeyIsUp) {
   auto one = Repeating("Test keyboard 1", kPlace1);
   VirtualKeyboard two("Test keyboard 2", VirtualKeyboard::Keys::Full, kPlace2);
   SettingsFile settings(GrabSettings());
@@ -169,7 +169,7 @@ TEST_F(KeyboardReturnTest, AKeyboardThatComesBackWithAKeyDownIsTakenOnceThatKeyI
   std::this_thread::sleep_for(100ms);
   one->Tap(KEY_X);
   EXPECT_EQ(Emitted(2), (Events{Down(KEY_X), Up(KEY_X)}));
-  EXPECT_EQ(desktop.Drain(200ms), Events{}) << "not taken once its key was up";
+  EXPECT_EQ(desktop.Drain(200ms), Events{}) << "not grabbed once its key was up";
   EXPECT_EQ(Finish(SIGTERM), Events{});
 }
 

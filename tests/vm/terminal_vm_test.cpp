@@ -44,10 +44,10 @@ class TerminalTest : public ::testing::Test {
     ASSERT_TRUE(run_->WaitForLine(prompt::kPlayer2, 3s));
     two.Tap(KEY_ENTER);
     ASSERT_TRUE(run_->WaitForLine(prompt::kDone, 3s));
-    // The keyboards are taken a moment after the closing line.
+    // The keyboards are grabbed a moment after the closing line.
     std::this_thread::sleep_for(200ms);
   }
-  // With grab=1, both keyboards claimed and taken, and `desktop` reading
+  // With grab=1, both keyboards claimed and grabbed, and `desktop` reading
   // player 1's beside the program, as the system does.
   void StartGrabbed(VirtualKeyboard& one, VirtualKeyboard& two, KeyRecorder& desktop) {
     ASSERT_TRUE(desktop.Open("Test keyboard 1", 2s));
@@ -164,16 +164,16 @@ TEST_P(StopTest, LetsGoOfEveryKeyAndKeyboardBeforeItStopsAndTakesThemAgainWhenIt
   run_->Signal(SIGCONT);
   ASSERT_TRUE(run_->WaitForStopped(false, 2s));
   EXPECT_EQ(output_.Take(1, 500ms), Events{}) << "what the system had while it was stopped came again";
-  // Taken again: the other keys pass through the program alone.
+  // Grabbed again: the other keys pass through the program alone.
   one.Tap(KEY_ESC);
   EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_ESC), Up(KEY_ESC)}));
-  EXPECT_EQ(desktop.Take(1, 500ms), Events{}) << "the keyboard was not taken again";
+  EXPECT_EQ(desktop.Take(1, 500ms), Events{}) << "the keyboard was not grabbed again";
   one.Tap(KEY_W);
   EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
   ASSERT_NO_FATAL_FAILURE(ExpectEndWith0(2s));
 }
 
-// The same stop with nothing typed while it lasts: going on takes the
+// The same stop with nothing typed while it lasts: going on grabs the
 // claimed keyboards again by itself, before any key comes.
 TEST_F(TerminalTest, AStopWithNothingTypedTakesTheKeyboardsAgainWhenItGoesOn) {
   VirtualKeyboard one("Test keyboard 1"), two("Test keyboard 2");
@@ -186,7 +186,7 @@ TEST_F(TerminalTest, AStopWithNothingTypedTakesTheKeyboardsAgainWhenItGoesOn) {
   std::this_thread::sleep_for(100ms);
   one.Tap(KEY_X);
   EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_X), Up(KEY_X)}));
-  EXPECT_EQ(desktop.Drain(300ms), Events{}) << "the keyboard was not taken again when the program went on";
+  EXPECT_EQ(desktop.Drain(300ms), Events{}) << "the keyboard was not grabbed again when the program went on";
   ASSERT_NO_FATAL_FAILURE(ExpectEndWith0(2s));
 }
 
@@ -254,13 +254,13 @@ TEST_P(HeldAcrossStopTest, EverythingGoesUpOnceAndWhatWasTypedWhileStoppedNeverC
       ADD_FAILURE() << "what was typed while it stood still came out after it went on: "
                     << ::testing::PrintToString(late) << ", on the pad " << ::testing::PrintToString(latePad);
     }
-    // It plays on, with the keyboard taken again.
+    // It plays on, with the keyboard grabbed again.
     one.Tap(KEY_W);
     EXPECT_EQ(output_.Take(2, 2s), (Events{Down(KEY_KP8), Up(KEY_KP8)}));
     one.Tap(KEY_Q);
     EXPECT_EQ(pad.Take(2, 2s), (Events{Down(BTN_SOUTH), Up(BTN_SOUTH)}));
     if (grab) {
-      EXPECT_EQ(desktop.Drain(100ms), Events{}) << "the keyboard was not taken again";
+      EXPECT_EQ(desktop.Drain(100ms), Events{}) << "the keyboard was not grabbed again";
     }
   }
   std::printf("grab=%d: sent after the let-go in %d of %d stops; typed while stopped came out in %d\n", grab ? 1 : 0,

@@ -127,9 +127,9 @@ TEST(KeyboardGrab, AnEventIsTheProgramsAloneOnlyWhileGrabbedAndOnlyOneTheSystemD
   EXPECT_FALSE(grab.ProgramsAlone(event(5'000'030, KEY_E, 0))) << "given back";
 }
 
-// The events of a taken keyboard read after the taking: the system had
+// The events of a grabbed keyboard read after the grab: the system had
 // those before the time read before it, and those that the witness had.
-// Every other event is the program's alone, the instant of the taking
+// Every other event is the program's alone, the instant of the grab
 // included.
 TEST(GrabWitness, TellsTheSystemsEventsFromTheProgramsAndCrossesEachOffOnce) {
   const int64_t from = 5'000'000;
@@ -159,7 +159,7 @@ TEST(GrabWitness, TellsTheSystemsEventsFromTheProgramsAndCrossesEachOffOnce) {
 }
 
 // What the witness had, in order, leaves a key down for the system when the
-// last event of that key is no release: the taking must not hold.
+// last event of that key is no release: the grab must not hold.
 TEST(GrabWitness, SaysWhenWhatItHadLeavesAKeyDown) {
   struct Event {
     uint16_t Code;
@@ -188,8 +188,8 @@ TEST(GrabWitness, SaysWhenWhatItHadLeavesAKeyDown) {
   }
 }
 
-// A taking that saw more than it keeps does not count: the caller lets
-// go of it. A new taking starts afresh.
+// A grab that saw more than it keeps does not count: the caller lets go
+// of it. A new grab starts afresh.
 TEST(GrabWitness, HasFixedRoomAndAnotherTakingStartsAfresh) {
   GrabWitness witness;
   witness.Start(100);
@@ -199,7 +199,7 @@ TEST(GrabWitness, HasFixedRoomAndAnotherTakingStartsAfresh) {
   witness.Start(1000);
   EXPECT_FALSE(witness.LeavesAKeyDown());
   EXPECT_EQ(witness.Classify(200, KEY_A, 2), GrabbedEvent::SystemHad);
-  EXPECT_EQ(witness.Classify(1200, KEY_A, 2), GrabbedEvent::ProgramsAlone) << "an earlier taking's events are forgotten";
+  EXPECT_EQ(witness.Classify(1200, KEY_A, 2), GrabbedEvent::ProgramsAlone) << "an earlier grab's events are forgotten";
   EXPECT_TRUE(witness.Add(1300, KEY_C, 1));
   EXPECT_EQ(witness.Classify(1300, KEY_C, 1), GrabbedEvent::SystemHad);
 }

@@ -138,34 +138,28 @@ TEST(PadSink, OneWriteHoldsEveryChangeOfAKeyEvent) {
   EXPECT_EQ(pad.Writes[3].size(), 3u) << "the end lets go of the stick's two axes and the trigger at once";
 }
 
-TEST(PadSink, EachPlayerHasAPadOfTheirOwn) {
-  RecordingPadWriter pad1, pad2;
-  PadWriter* writers[] = {&pad1, &pad2};
-  UinputPadSink sink(writers);
-  sink.SendPadControl(Typed(1, 17, true), Player::One, C::LeftStickUp);
-  sink.SendPadControl(Typed(2, 103, true), Player::Two, C::A);
-  EXPECT_EQ(pad1.Worked(), (std::map<uint16_t, int32_t>{{ABS_Y, Low}}));
-  EXPECT_EQ(pad2.Worked(), (std::map<uint16_t, int32_t>{{BTN_SOUTH, 1}}));
-  // Player 2's keyboard goes away: player 1's pad keeps what it holds.
-  sink.ReleaseControlsOf(2);
-  EXPECT_TRUE(pad2.Worked().empty());
-  EXPECT_EQ(pad1.Worked(), (std::map<uint16_t, int32_t>{{ABS_Y, Low}}));
-}
-
 // Eight players, each with a pad: each player's control works that
-// player's pad alone.
+// player's pad alone, and a keyboard that goes away lets go of its own
+// player's controls only.
 TEST(PadSink, EveryOneOfEightPlayersWorksTheirOwnPad) {
   RecordingPadWriter pads[MaxPlayers];
   PadWriter* writers[MaxPlayers];
   for (std::size_t i = 0; i < MaxPlayers; ++i) writers[i] = &pads[i];
   UinputPadSink sink(writers);
+  // Player 1 on a stick, the others on a button each.
+  const auto worked = [](std::size_t i) {
+    if (i == 0) return std::map<uint16_t, int32_t>{{ABS_Y, Low}};
+    return std::map<uint16_t, int32_t>{{i % 2 == 0 ? BTN_SOUTH : BTN_EAST, 1}};
+  };
   for (std::size_t i = 0; i < MaxPlayers; ++i)
-    sink.SendPadControl(Typed(static_cast<uint32_t>(i + 1), 103, true), PlayerAt(i), i % 2 == 0 ? C::A : C::B);
-  for (std::size_t i = 0; i < MaxPlayers; ++i)
-    EXPECT_EQ(pads[i].Worked(), (std::map<uint16_t, int32_t>{{i % 2 == 0 ? BTN_SOUTH : BTN_EAST, 1}})) << i;
-  sink.ReleaseControlsOf(8);
-  EXPECT_TRUE(pads[7].Worked().empty());
-  EXPECT_EQ(pads[6].Worked(), (std::map<uint16_t, int32_t>{{BTN_SOUTH, 1}}));
+    sink.SendPadControl(Typed(static_cast<uint32_t>(i + 1), 103, true), PlayerAt(i),
+                        i == 0 ? C::LeftStickUp : i % 2 == 0 ? C::A : C::B);
+  for (std::size_t i = 0; i < MaxPlayers; ++i) EXPECT_EQ(pads[i].Worked(), worked(i)) << i;
+  for (const uint32_t gone : {8u, 2u}) {
+    sink.ReleaseControlsOf(gone);
+    EXPECT_TRUE(pads[gone - 1].Worked().empty()) << gone;
+  }
+  for (const std::size_t kept : {0u, 2u, 6u}) EXPECT_EQ(pads[kept].Worked(), worked(kept)) << kept;
 }
 
 TEST(PadSink, APlayerWithoutAPadGetsNothing) {

@@ -205,7 +205,7 @@ TEST(LinuxSettingsCheck, GrabThatReadsAsNoNumberIsAFinding) {
 // With grab, a key in a player's tables no longer reaches the desktop from
 // that player's keyboard: Control and C (Ctrl+C), Alt and Tab (Alt+Tab) and
 // Esc are named, each at the entry that takes it, for every player whose
-// keyboard is taken.
+// keyboard is grabbed.
 TEST(LinuxSettingsCheck, GrabSaysWhichUsualKeysAPlayersKeyboardCanNoLongerType) {
   using K = SettingsFindingKind;
   const K G = K::GrabTakesUsualKey;
@@ -215,7 +215,7 @@ TEST(LinuxSettingsCheck, GrabSaysWhichUsualKeysAPlayersKeyboardCanNoLongerType) 
     std::vector<Found> Findings;
   } cases[] = {
       {"Control in a key table", "[settings]\ngrab=1\n[player1]\n17=0x68\n65=0x69\n", {{4, G, false}}},
-      {"without grab nothing is taken", "[settings]\ngrab=0\n[player1]\n17=0x68\n", {}},
+      {"without grab nothing is grabbed", "[settings]\ngrab=0\n[player1]\n17=0x68\n", {}},
       {"each of the usual keys, once each, at the line that counts",
        "[settings]\ngrab=1\naskplayer2=1\n[player2]\n9=0x70\n18=0x71\n27=0x72\n67=0x73\n0x43=0x74\n16=0x75\n",
        {{5, G, false}, {6, G, false}, {7, G, false}, {8, G, false}, {9, K::RepeatedKey, false}}},
@@ -224,7 +224,7 @@ TEST(LinuxSettingsCheck, GrabSaysWhichUsualKeysAPlayersKeyboardCanNoLongerType) 
       {"a key that sends nothing takes nothing", "[settings]\ngrab=1\n[player1]\n17=0\n[pad1]\n87=a\n", {}},
       {"in both tables: the key table's line",
        "[settings]\ngrab=1\n[pad1]\n17=a\n[player1]\n17=0x68\n", {{4, K::PadKeyAlsoSendsKey, true}, {6, G, false}}},
-      {"without askplayer2 player 2's keyboards are never taken",
+      {"without askplayer2 player 2's keyboards are never grabbed",
        "[settings]\ngrab=1\n[player2]\n17=0x68\n[player1]\n18=0x69\n", {{6, G, false}}},
       {"every player who plays, and no other",
        "[settings]\nplayers=3\ngrab=1\n[player3]\n27=0x68\n[player4]\n27=0x69\n",

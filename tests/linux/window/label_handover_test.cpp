@@ -21,12 +21,14 @@
 
 namespace {
 
-// Every wake-up written since the last call.
-uint64_t WakeUps(int eventFd) {
-  uint64_t count = 0;
-  if (::read(eventFd, &count, sizeof count) != sizeof count) return 0;
-  return count;
-}
+// The window's thread as a test plays it: at each wake-up it reads the
+// labels, as the window does.
+class WindowReading final : public WindowWaker {
+ public:
+  void Wake() override { Read.push_back(Handover->Now()); }
+  const LabelHandover* Handover = nullptr;
+  std::vector<LabelHandover::Labels> Read;  // at each wake-up
+};
 
 // The texts the window shows, in label order.
 std::vector<std::string> Texts(const LabelHandover::Labels& labels) {
@@ -43,44 +45,60 @@ KeyEvent ReturnReleased(uint32_t keyboard) {
   return KeyEvent{keyboard, VK_RETURN_CODE, false, true, KeySide::Left, 28};
 }
 
-TEST(LabelHandover, WakesTheWindowOnceForEachChangeAndNeverForNone) {
-  const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
-  LabelHandover prompt(wake.Get());
+// Woken once for each change, never for none, and each time after the
+// change is stored: a window that reads when woken finds it.
+TEST(LabelHandover, WakesTheWindowOnceForEachChangeOnceItIsStored) {
+  WindowReading window;
+  LabelHandover prompt(window);
+  window.Handover = &prompt;
   EXPECT_EQ(Texts(prompt.Now()), std::vector<std::string>{"init"}) << "\"init\" shows from the start";
 
   prompt.ShowLabel(PromptLabel::text0);
   prompt.HideLabel(PromptLabel::text3);
   prompt.AskFor(Player::Two);
-  EXPECT_EQ(WakeUps(wake.Get()), 0u) << "woken with nothing changed";
+  EXPECT_EQ(window.Read.size(), 0u) << "woken with nothing changed";
 
   prompt.HideLabel(PromptLabel::text0);
   prompt.ShowLabel(PromptLabel::text2a);
   prompt.ShowLabel(PromptLabel::text2b);
   prompt.AskFor(Player::Eight);
-  EXPECT_EQ(WakeUps(wake.Get()), 4u);
-  EXPECT_EQ(Texts(prompt.Now()), (std::vector<std::string>{"Please press [RETURN] (the big one)",
-                                                           "on the Keyboard that belongs to Player 8"}));
+  const std::string press = "Please press [RETURN] (the big one)";
+  const std::vector<std::vector<std::string>> read = {
+      {}, {press}, {press, "on the Keyboard that belongs to Player 2"},
+      {press, "on the Keyboard that belongs to Player 8"}};
+  ASSERT_EQ(window.Read.size(), read.size());
+  for (std::size_t i = 0; i < read.size(); ++i)
+    EXPECT_EQ(Texts(window.Read[i]), read[i]) << "what the window read when woken for change " << i + 1;
 }
 
-TEST(LabelHandover, AChangeGoesThroughWhenTheWindowTakesNoWakeUp) {
+TEST(EventFdWaker, AWakeUpNeverWaitsForAWindowThatTakesNone) {
   // A pipe that is full stands for a window's thread that reads nothing:
-  // the write fails at once, and the newest labels are there when the
-  // window reads at last.
+  // the write fails at once.
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_NONBLOCK), 0);
   const UniqueFd readEnd(ends[0]), writeEnd(ends[1]);
   const char filler[4096] = {};
   while (::write(writeEnd.Get(), filler, sizeof filler) > 0) {
   }
-  LabelHandover prompt(writeEnd.Get());
+  EventFdWaker waker(writeEnd.Get());
+  LabelHandover prompt(waker);
   prompt.HideLabel(PromptLabel::text0);
   prompt.ShowLabel(PromptLabel::text3);
   EXPECT_EQ(Texts(prompt.Now()), std::vector<std::string>{"Close this program when you are done."});
+
+  const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
+  EventFdWaker eventFd(wake.Get());
+  eventFd.Wake();
+  eventFd.Wake();
+  uint64_t count = 0;
+  EXPECT_EQ(::read(wake.Get(), &count, sizeof count), static_cast<ssize_t>(sizeof count));
+  EXPECT_EQ(count, 2u);
 }
 
 TEST(LabelHandover, ShowsWhatTheTerminalSaysAtEachStepOfTheClaims) {
-  const UniqueFd wake(::eventfd(0, EFD_NONBLOCK));
-  LabelHandover window(wake.Get());
+  WindowReading reading;
+  LabelHandover window(reading);
+  reading.Handover = &window;
   RecordingLines lines;
   TerminalPrompt terminal(lines);
   PromptTee both(terminal, window);
