@@ -12,7 +12,7 @@
 
 namespace {
 
-class NullKeyOutput final : public KeyOutput {
+class NullKeyWriter final : public KeyWriter {
  public:
   uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t) override { return uCode; }
   void keybd_event(uint8_t bVk, uint8_t bScan, uint32_t dwFlags, uint32_t dwExtraInfo) override {
@@ -56,8 +56,8 @@ struct ProgramCore {
   }
 
   NullLabels labels;
-  NullKeyOutput output;
-  InjectedKeySink sink{output};
+  NullKeyWriter writer;
+  InjectedKeySink sink{writer};
   Router router{labels, sink};
 };
 

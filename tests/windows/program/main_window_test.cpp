@@ -13,7 +13,7 @@
 
 #include "dpi_scale.h"
 #include "injection_signature.h"
-#include "key_output_recorder.h"
+#include "key_writer_recorder.h"
 #include "message_pump.h"
 #include "prompt_label_windows.h"
 #include "queued_raw_input.h"
@@ -53,7 +53,7 @@ class RecordingReport final : public SettingsReport {
 };
 
 // Throws from the first injection, then records like its base.
-class FailingOnceKeyOutput final : public KeyOutput {
+class FailingOnceKeyWriter final : public KeyWriter {
  public:
   uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t uMapType) override {
     return Recorder.MapVirtualKeyA(uCode, uMapType);
@@ -65,7 +65,7 @@ class FailingOnceKeyOutput final : public KeyOutput {
     }
     Recorder.keybd_event(bVk, bScan, dwFlags, dwExtraInfo);
   }
-  RecordingKeyOutput Recorder;
+  RecordingKeyWriter Recorder;
 
  private:
   bool failed_ = false;
@@ -136,12 +136,12 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TheKeyforker& Build(const std::string& settings, int pixelsPerInch = 96) {
-    return Build(settings, output_, pixelsPerInch);
+    return Build(settings, writer_, pixelsPerInch);
   }
-  TheKeyforker& Build(const std::string& settings, KeyOutput& output, int pixelsPerInch = 96) {
+  TheKeyforker& Build(const std::string& settings, KeyWriter& writer, int pixelsPerInch = 96) {
     settingsFile_ = std::make_unique<ProbingSettingsFile>(settings);
     settingsFile_->OnRead = onRead_;
-    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, output, rawInput_);
+    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, writer, rawInput_);
     EXPECT_TRUE(window_->Create(::GetModuleHandleW(nullptr), DpiScale(pixelsPerInch), TestClassName));
     return *window_;
   }
@@ -162,7 +162,7 @@ class MainWindowTest : public ::testing::Test {
   std::function<void()> onRead_;
   std::unique_ptr<ProbingSettingsFile> settingsFile_;
   RecordingReport report_;
-  RecordingKeyOutput output_;
+  RecordingKeyWriter writer_;
   QueuedRawInput rawInput_;
   std::unique_ptr<TheKeyforker> window_;
   MessagePump pump_;
@@ -318,9 +318,9 @@ TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersFo
                      {QueuedRawInput::Keyboard(player1, 0x51, false), 32},
                      {QueuedRawInput::Keyboard(player1, 0x41, false), 32}};
   for (int i = 0; i < 4; ++i) ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, i);
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
-  EXPECT_EQ(output_.Calls, (std::vector<OutputCall>{{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
-                                                    {OutputCall::KeybdEvent, 0x42, scan(0x42), 0,
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
+  EXPECT_EQ(writer_.Calls, (std::vector<KeyWriterCall>{{KeyWriterCall::MapVirtualKey, 0x42, 0, 0, 0},
+                                                    {KeyWriterCall::KeybdEvent, 0x42, scan(0x42), 0,
                                                      InjectedKeySignature}}));
 }
 
@@ -346,7 +346,7 @@ HANDLE KeyboardHandle(std::size_t keyboard) {
 // each player's W goes through that player's table alone, and a keyboard
 // that no player claimed sends nothing.
 TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlayersTable) {
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
   for (const std::size_t count : {std::size_t{2}, MaxPlayers}) {
     SCOPED_TRACE(std::to_string(count) + " players");
     Build(PlayersSettings(count));
@@ -376,27 +376,27 @@ TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlaye
                 reinterpret_cast<uintptr_t>(KeyboardHandle(player)));
     }
     EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
-    EXPECT_EQ(output_.Calls, std::vector<OutputCall>{}) << "routed before every player had a keyboard";
+    EXPECT_EQ(writer_.Calls, std::vector<KeyWriterCall>{}) << "routed before every player had a keyboard";
 
     // Last player first, so that no order of the search for a keyboard's
     // player passes by chance; then a keyboard no player claimed, whose
     // RETURN claims nothing either.
-    std::vector<OutputCall> expected;
+    std::vector<KeyWriterCall> expected;
     for (std::size_t player = count; player >= 1; --player) {
       Receive(KeyboardHandle(player), 'W', false);
       const uint32_t target = VK_NUMPAD0 + static_cast<uint32_t>(player);
-      expected.push_back({OutputCall::MapVirtualKey, target, 0, 0, 0});
-      expected.push_back({OutputCall::KeybdEvent, target, scan(target), 0, InjectedKeySignature});
+      expected.push_back({KeyWriterCall::MapVirtualKey, target, 0, 0, 0});
+      expected.push_back({KeyWriterCall::KeybdEvent, target, scan(target), 0, InjectedKeySignature});
     }
     Receive(KeyboardHandle(count + 1), VK_RETURN, false);
     Receive(KeyboardHandle(count + 1), VK_RETURN, true);
     Receive(KeyboardHandle(count + 1), 'W', false);
-    EXPECT_EQ(output_.Calls, expected);
+    EXPECT_EQ(writer_.Calls, expected);
     EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
 
     window_.reset();
     DropPendingQuit();
-    output_.Calls.clear();
+    writer_.Calls.clear();
     report_.Calls.clear();
   }
 }
@@ -517,8 +517,8 @@ TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
 // application title, owned by the window; the next message is handled as
 // usual.
 TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
-  FailingOnceKeyOutput output;
-  Build("[player1]\n0x41=0x42\n", output);
+  FailingOnceKeyWriter writer;
+  Build("[player1]\n0x41=0x42\n", writer);
   ShowAndWaitForThePrompt();
   const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
   rawInput_.Queue = {{QueuedRawInput::Keyboard(keyboard, VK_RETURN, true), 32},
@@ -552,9 +552,9 @@ TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(boxOwner, Window());
 
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 3);
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
-  EXPECT_EQ(output.Recorder.Calls.back(),
-            (OutputCall{OutputCall::KeybdEvent, 0x42, scan(0x42), KEYEVENTF_KEYUP, InjectedKeySignature}));
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
+  EXPECT_EQ(writer.Recorder.Calls.back(),
+            (KeyWriterCall{KeyWriterCall::KeybdEvent, 0x42, scan(0x42), KEYEVENTF_KEYUP, InjectedKeySignature}));
   EXPECT_NE(window_->Handle(), nullptr);
 }
 
@@ -570,23 +570,23 @@ TEST_F(MainWindowTest, RoutesRawKeyboardInputAndDropsItsOwnInjections) {
   ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text3); }));
   EXPECT_NE(window_->State().KeyboardOf(Player::One), 0u);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
-  EXPECT_TRUE(output_.Calls.empty());
+  EXPECT_TRUE(writer_.Calls.empty());
 
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
   ::keybd_event('A', 0, 0, 0);
-  ASSERT_TRUE(pump_.Until([&] { return output_.Calls.size() >= 2; }));
-  const std::vector<OutputCall> pressOfB = {{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
-                                            {OutputCall::KeybdEvent, 0x42, scan(0x42), 0, InjectedKeySignature}};
-  EXPECT_EQ(output_.Calls, pressOfB);
+  ASSERT_TRUE(pump_.Until([&] { return writer_.Calls.size() >= 2; }));
+  const std::vector<KeyWriterCall> pressOfB = {{KeyWriterCall::MapVirtualKey, 0x42, 0, 0, 0},
+                                            {KeyWriterCall::KeybdEvent, 0x42, scan(0x42), 0, InjectedKeySignature}};
+  EXPECT_EQ(writer_.Calls, pressOfB);
 
   // A marked event, then an unmarked one: only the second may come out.
   ::keybd_event('A', 0, KEYEVENTF_KEYUP, InjectedKeySignature);
   ::keybd_event('C', 0, 0, 0);
-  ASSERT_TRUE(pump_.Until([&] { return output_.Calls.size() >= 4; }));
+  ASSERT_TRUE(pump_.Until([&] { return writer_.Calls.size() >= 4; }));
   ::keybd_event('C', 0, KEYEVENTF_KEYUP, InjectedKeySignature);
   pump_.For(200);
-  ASSERT_EQ(output_.Calls.size(), 4u);
-  EXPECT_EQ(output_.Calls[3], (OutputCall{OutputCall::KeybdEvent, 0x44, scan(0x44), 0, InjectedKeySignature}));
+  ASSERT_EQ(writer_.Calls.size(), 4u);
+  EXPECT_EQ(writer_.Calls[3], (KeyWriterCall{KeyWriterCall::KeybdEvent, 0x44, scan(0x44), 0, InjectedKeySignature}));
 }
 
 }  // namespace

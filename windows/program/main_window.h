@@ -4,7 +4,7 @@
 
 #include "dpi_scale.h"
 #include "injected_key_sink.h"
-#include "key_output.h"
+#include "key_writer.h"
 #include "prompt_label_windows.h"
 #include "router.h"
 #include "routing_state.h"
@@ -26,7 +26,7 @@ class TheKeyforker final : public WindowBase {
   // The collaborators are used during creation (settings) and for every raw
   // input message (its read, and the output of a routed key); they must
   // outlive the window.
-  TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput,
+  TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyWriter& keyWriter,
                RawInputSource& rawInput);
   ~TheKeyforker();
 
