@@ -80,12 +80,11 @@ PlayerSet Router::KeyboardGone(uint32_t keyboard) {
   return lost;
 }
 
-PlayerSet Router::KeyboardBack(uint32_t keyboard) {
+void Router::KeyboardBack(uint32_t keyboard) {
   const PlayerSet back = AwaitingBack(keyboard);
-  if (!back.Any()) return back;
+  if (!back.Any()) return;
   MarkLost(back, false);
   ShowPrompt();
-  return back;
 }
 
 bool Router::Reclaim(const KeyEvent& event) {
@@ -182,7 +181,7 @@ bool Router::Route(const KeyEvent& event) {
   const std::size_t player = PlayerOf(event.Keyboard);
   if (player >= state_.Players) return false;
   const uint16_t target = LookupMappedKey(tables_[player], event.VirtualKey);
-  if (target != 0) sink_.SendTarget(event, PlayerAt(player), target);
+  if (target != 0) sink_.SendTarget(event, target);
   if (pads_ == nullptr) return target != 0;
   const PadControl control = LookupPadControl(padTables_.Pads[player], event.VirtualKey);
   if (control != PadControl::None) pads_->SendPadControl(event, PlayerAt(player), control);

@@ -2,7 +2,7 @@
 
 #include "key_table.h"
 
-void UinputKeySink::SendTarget(const KeyEvent& typed, Player, uint16_t target) {
+void UinputKeySink::SendTarget(const KeyEvent& typed, uint16_t target) {
   // A virtual-key code travels as its low byte, as on Windows.
   const KeyTableRow* row = RowForVirtualKey(target & 0xFF);
   if (row == nullptr) return;

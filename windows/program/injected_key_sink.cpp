@@ -32,8 +32,8 @@ void ReleaseHeldModifier(KeyWriter& writer, uint16_t key, KeySide side) {
 
 }  // namespace
 
-// Both players' keys go out the same way: the system has one keyboard state.
-void InjectedKeySink::SendTarget(const KeyEvent& typed, Player, uint16_t target) {
+// Every player's keys go out the same way: the system has one keyboard state.
+void InjectedKeySink::SendTarget(const KeyEvent& typed, uint16_t target) {
   const uint16_t key = typed.VirtualKey;
   if (typed.Pressed && (key == VK_SHIFT_CODE || key == VK_CONTROL_CODE)) {
     // A held modifier would change the meaning of the target key in the

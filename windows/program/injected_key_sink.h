@@ -12,7 +12,7 @@ class InjectedKeySink final : public KeySink {
  public:
   explicit InjectedKeySink(KeyWriter& writer) : writer_(writer) {}
 
-  void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
+  void SendTarget(const KeyEvent& typed, uint16_t target) override;
   // Every injected key is an event of its own that holds nothing down for
   // its keyboard; and the raw input of Windows reports no keyboard that
   // goes away.

@@ -76,7 +76,7 @@ TEST_P(InjectedKeySinkTest, InjectsExactlyTheseEvents) {
   const OutputCase& c = GetParam();
   RecordingKeyWriter writer;
   InjectedKeySink sink(writer);
-  sink.SendTarget(Typed(c.Key, c.KeyDown, c.Side), Player::One, c.Target);
+  sink.SendTarget(Typed(c.Key, c.KeyDown, c.Side), c.Target);
   EXPECT_EQ(writer.Calls, c.Expected);
 }
 
@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(Output, InjectedKeySinkTest, ::testing::ValuesIn(Output
 TEST(InjectedKeySinkRepeats, RepeatedPressesRepeatTheModifierRelease) {
   RecordingKeyWriter writer;
   InjectedKeySink sink(writer);
-  sink.SendTarget(Typed(17, true), Player::Two, 'K');
-  sink.SendTarget(Typed(17, true), Player::Two, 'K');
-  sink.SendTarget(Typed(17, false), Player::Two, 'K');
+  sink.SendTarget(Typed(17, true), 'K');
+  sink.SendTarget(Typed(17, true), 'K');
+  sink.SendTarget(Typed(17, false), 'K');
   EXPECT_EQ(writer.Calls,
             Then(Then(Then(Event(17, 2), Event('K', 0)), Then(Event(17, 2), Event('K', 0))), Event('K', 2)));
 }
@@ -140,7 +140,7 @@ TEST(InjectedKeySinkRouted, KeysWithoutATargetInjectNothing) {
       ASSERT_TRUE(WriteKeyMapSlot(settings.Table(Player::One), 0, c.Source, c.Target));
     }
     RoutedThroughTheSink routed(settings);
-    ASSERT_EQ(routed.router.State().KeyboardOf(Player::One), 7u);
+    ASSERT_TRUE(routed.router.PlayingOn(7).Has(Player::One));
     routed.router.Route(Typed(c.Key, c.KeyDown, KeySide::Left, 7));
     EXPECT_TRUE(routed.writer.Calls.empty());
   }
@@ -152,7 +152,7 @@ TEST(InjectedKeySinkRouted, EachPlayerSendsFromOwnTable) {
   WriteKeyMapSlot(settings.Table(Player::One), 0, 'A', 'P');
   WriteKeyMapSlot(settings.Table(Player::Two), 0, 'A', 'Q');
   RoutedThroughTheSink routed(settings);
-  ASSERT_EQ(routed.router.State().KeyboardOf(Player::Two), 8u);
+  ASSERT_TRUE(routed.router.PlayingOn(8).Has(Player::Two));
   routed.router.Route(Typed('A', true, KeySide::Left, 7));
   routed.router.Route(Typed('A', true, KeySide::Left, 8));
   EXPECT_EQ(routed.writer.Calls, Then(Event('P', 0), Event('Q', 0)));
