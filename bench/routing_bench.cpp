@@ -108,7 +108,7 @@ void BM_RoutedEventEightPlayers(benchmark::State& state) {
     events[2 * player] = {KeyboardOf(player), key, true, false, KeySide::Left, 0};
     events[2 * player + 1] = {KeyboardOf(player), key, false, true, KeySide::Left, 0};
   }
-  if (router.State().KeyboardOf(Player::Eight) != KeyboardOf(7)) state.SkipWithError("player 8 has no keyboard");
+  if (!router.PlayingOn(KeyboardOf(7)).Has(Player::Eight)) state.SkipWithError("player 8 has no keyboard");
   RouteInTurn(state, router, events);
 }
 BENCHMARK(BM_RoutedEventEightPlayers)->Arg(KeyInSlot0)->ArgName("slot0");

@@ -24,6 +24,4 @@ struct RoutingState {
   // 1's keyboard while player 2 is asked for makes it player 2's too.
   bool OnePlacePerKeyboard = false;
   bool InputArmed = false;  // the prompt for player 1 is on screen
-
-  uint32_t KeyboardOf(Player player) const { return Seats[IndexOf(player)].Keyboard; }
 };

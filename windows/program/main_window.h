@@ -7,7 +7,6 @@
 #include "key_writer.h"
 #include "prompt_label_windows.h"
 #include "router.h"
-#include "routing_state.h"
 #include "window_base.h"
 
 class RawInputSource;
@@ -35,8 +34,6 @@ class TheKeyforker final : public WindowBase {
   // can build the window without being taken for a running copy of the
   // program.
   bool Create(HINSTANCE instance, const DpiScale& scale, const wchar_t* className = MainWindowClassName);
-
-  const RoutingState& State() const { return router_.State(); }
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -17,9 +17,8 @@
 #include "message_pump.h"
 #include "prompt_label_windows.h"
 #include "queued_raw_input.h"
-#include "refused_text.h"
 #include "settings_file.h"
-#include "settings_report.h"
+#include "settings_recorders.h"
 
 namespace {
 
@@ -40,16 +39,6 @@ class ProbingSettingsFile final : public SettingsFile {
 
  private:
   std::string contents_;
-};
-
-// Keeps each refused text as the message that the player reads, and
-// "<end>" for each end request.
-class RecordingReport final : public SettingsReport {
- public:
-  static constexpr const char* EndRequest = "<end>";
-  void ReportRefusedText(const RefusedText& refused) override { Calls.push_back(RefusedTextMessage(refused)); }
-  void RequestEnd() override { Calls.push_back(EndRequest); }
-  std::vector<std::string> Calls;
 };
 
 // Throws from the first injection, then records like its base.
@@ -148,9 +137,11 @@ class MainWindowTest : public ::testing::Test {
 
   HWND Window() const { return window_->Handle(); }
 
+  // The prompt for player 1 shows once the start-up wait is over: from
+  // then on keys count.
   void ShowAndWaitForThePrompt() {
     ::ShowWindow(Window(), SW_SHOWNORMAL);
-    ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+    ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
   }
 
   // One key event of `keyboard`, as its raw-input record reaches the window.
@@ -296,8 +287,7 @@ TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersFo
   EXPECT_TRUE(labelsExistWhileReading);
   EXPECT_EQ(registrationsWhileReading, 0u) << "the settings are read before raw input is registered";
 
-  EXPECT_TRUE(window_->State().AskPlayer2);
-  EXPECT_FALSE(window_->State().InputArmed);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0}) << "\"init\" until the start-up wait is over";
   // A refused text is reported and the end requested; creation goes on to
   // the registration all the same.
   EXPECT_EQ(report_.Calls, (std::vector<std::string>{"Cant convert this number: zz", RecordingReport::EndRequest}));
@@ -311,13 +301,14 @@ TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersFo
   EXPECT_EQ(devices[0].hwndTarget, Window());
 
   ::SendMessageW(Window(), WM_TIMER, 1, 0);  // the start-up wait, over at once
-  ASSERT_TRUE(window_->State().InputArmed);
+  ASSERT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
   const HANDLE player1 = reinterpret_cast<HANDLE>(0x77), player2 = reinterpret_cast<HANDLE>(0x78);
-  rawInput_.Queue = {{QueuedRawInput::Keyboard(player1, VK_RETURN, true), 32},
-                     {QueuedRawInput::Keyboard(player2, VK_RETURN, true), 32},
+  Receive(player1, VK_RETURN, true);
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text2a, text2b})) << "askplayer2=1 asks for player 2";
+  rawInput_.Queue = {{QueuedRawInput::Keyboard(player2, VK_RETURN, true), 32},
                      {QueuedRawInput::Keyboard(player1, 0x51, false), 32},
                      {QueuedRawInput::Keyboard(player1, 0x41, false), 32}};
-  for (int i = 0; i < 4; ++i) ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, i);
+  for (int i = 0; i < 3; ++i) ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, i);
   const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
   EXPECT_EQ(writer_.Calls, (std::vector<KeyWriterCall>{{KeyWriterCall::MapVirtualKey, 0x42, 0, 0, 0},
                                                     {KeyWriterCall::KeybdEvent, 0x42, scan(0x42), 0,
@@ -352,7 +343,6 @@ TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlaye
     Build(PlayersSettings(count));
     EXPECT_EQ(report_.Calls, std::vector<std::string>{});
     ::SendMessageW(Window(), WM_TIMER, 1, 0);  // the start-up wait, over at once
-    ASSERT_TRUE(window_->State().InputArmed);
 
     for (std::size_t player = 1; player <= count; ++player) {
       SCOPED_TRACE("asking for player " + std::to_string(player));
@@ -363,7 +353,6 @@ TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlaye
         // takes no other.
         Receive(KeyboardHandle(player - 1), VK_RETURN, false);
         Receive(KeyboardHandle(player - 1), VK_RETURN, true);
-        EXPECT_EQ(window_->State().KeyboardOf(PlayerAt(player - 1)), 0u);
         EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text2a, text2b}));
         EXPECT_EQ(TextOf(::GetDlgItem(Window(), text2b)),
                   "on the Keyboard that belongs to Player " + std::to_string(player));
@@ -372,8 +361,6 @@ TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlaye
       }
       Receive(KeyboardHandle(player), VK_RETURN, false);
       Receive(KeyboardHandle(player), VK_RETURN, true);
-      EXPECT_EQ(window_->State().KeyboardOf(PlayerAt(player - 1)),
-                reinterpret_cast<uintptr_t>(KeyboardHandle(player)));
     }
     EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
     EXPECT_EQ(writer_.Calls, std::vector<KeyWriterCall>{}) << "routed before every player had a keyboard";
@@ -413,10 +400,9 @@ TEST_F(MainWindowTest, FirstShowingCentresTheWindowAndThePromptFollowsTheTimer) 
   Build("");
   ::ShowWindow(Window(), SW_SHOWNORMAL);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
-  EXPECT_FALSE(window_->State().InputArmed);
   ExpectCentred(Window());
 
-  ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
   EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
 }
 
@@ -445,11 +431,10 @@ TEST_F(MainWindowTest, StartedMinimisedPromptsOnlyOnceRestored) {
   Build("");
   ::ShowWindow(Window(), SW_SHOWMINNOACTIVE);
   pump_.For(600);
-  EXPECT_FALSE(window_->State().InputArmed);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
 
   ::ShowWindow(Window(), SW_RESTORE);
-  ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
   EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
 }
 
@@ -497,13 +482,11 @@ TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
   const RAWINPUT returnReleased = QueuedRawInput::Keyboard(keyboard, VK_RETURN, true);
   rawInput_.Queue = {{returnReleased, static_cast<UINT>(-1)}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
-  EXPECT_EQ(window_->State().KeyboardOf(Player::One), 0u);
-  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b})) << "player 1 still asked for";
 
   rawInput_.Queue = {{returnReleased, 32}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
-  EXPECT_EQ(window_->State().KeyboardOf(Player::One), 0x77u);
-  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3}) << "player 1 has a keyboard";
 
   ASSERT_EQ(rawInput_.Calls.size(), 2u);
   for (const QueuedRawInput::Call& call : rawInput_.Calls) {
@@ -525,7 +508,7 @@ TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
                      {QueuedRawInput::Keyboard(keyboard, 'A', false), 32},
                      {QueuedRawInput::Keyboard(keyboard, 'A', true), 32}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 1);
-  ASSERT_EQ(window_->State().KeyboardOf(Player::One), 0x77u);
+  ASSERT_EQ(VisibleLabels(Window()), std::vector<int>{text3}) << "player 1 has a keyboard";
 
   std::atomic<bool> done{false};
   std::string boxText;
@@ -568,7 +551,6 @@ TEST_F(MainWindowTest, RoutesRawKeyboardInputAndDropsItsOwnInjections) {
   ::keybd_event(VK_RETURN, 0, 0, 0);
   ::keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
   ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text3); }));
-  EXPECT_NE(window_->State().KeyboardOf(Player::One), 0u);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
   EXPECT_TRUE(writer_.Calls.empty());
 
