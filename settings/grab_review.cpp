@@ -27,7 +27,7 @@ constexpr UsualKey UsualKeys[] = {
 
 std::vector<SettingsFinding> ReviewKeysGrabTakes(const ParsedSettings& settings, const SettingsProgram& program) {
   std::vector<SettingsFinding> findings;
-  if (!program.ReadsPads || !settings.Grab) return findings;
+  if (!program.ReadsGrab || !settings.Grab) return findings;
   // Without askplayer2 only player 1 claims a keyboard: the keyboards that
   // are player 2's without a claim are never taken.
   const std::size_t claiming = settings.Routing.AskPlayer2 ? settings.Routing.Players : 1;

@@ -134,7 +134,7 @@ void ReviewAskPlayer2(const ParsedSettings& settings, Findings& findings) {
 
 // Only the Linux program reads "grab".
 void ReviewGrab(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
-  if (!program.ReadsPads) return;
+  if (!program.ReadsGrab) return;
   const IniFile& ini = settings.Ini;
   const std::optional<IniKeyLine> counted = ini.KeyLine("settings", "grab");
   if (!counted) return;

@@ -192,6 +192,32 @@ TEST(ReviewSettings, ALongRefusedTextIsCutInTheFindingAndWholeInTheBox) {
   EXPECT_EQ(findings[0].Message, "Cant convert this number: " + key.substr(0, 32) + "... (10,000 characters, cut)");
 }
 
+// The pad tables and "grab" are switches of their own: a program may read
+// either without the other, and its review and check speak of what it reads
+// alone.
+TEST(ReviewSettings, PadTablesAndGrabAreReviewedOnlyForAProgramThatReadsThem) {
+  const std::string file = "[settings]\ngrab=1\n[player1]\n17=0x68\n[pad1]\n87=jump\n";
+  const struct {
+    bool ReadsPads, ReadsGrab;
+    std::vector<Expected> Findings;
+  } cases[] = {
+      {false, false, {}},
+      {true, false, {{6, K::RefusedText}}},
+      {false, true, {{4, K::GrabTakesUsualKey}}},
+      {true, true, {{4, K::GrabTakesUsualKey}, {6, K::RefusedText}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ReadsPads ? "pads" : "no pads") + (c.ReadsGrab ? ", grab" : ", no grab"));
+    SettingsProgram program = WindowsSettingsProgram();
+    program.ReadsPads = c.ReadsPads;
+    program.ReadsGrab = c.ReadsGrab;
+    EXPECT_EQ(Found(ReviewSettings(file, program)), c.Findings);
+    const std::string check = FormatSettingsCheck(file, program);
+    EXPECT_EQ(check.find("\ngrab = 1: ") != std::string::npos, c.ReadsGrab) << check;
+    EXPECT_EQ(check.find("\n[pad1] player 1's pad\n") != std::string::npos, c.ReadsPads) << check;
+  }
+}
+
 TEST(FormatSettingsCheck, SpeaksOfEveryPlayerWhoPlaysAndOfNoOther) {
   const struct {
     std::string File;
