@@ -20,9 +20,9 @@ enum class SettingsFindingKind {
   KeyNeverSent,          // a key to send that the program has no key for
   ExtendedKeySent,       // a key sent without the extended mark
   SentKeyAlsoTyped,      // a key sent that one of the players also types
-  SameKeySentByBoth,     // two players send the same key
+  SameKeySentByAnother,  // a key that an earlier player sends too
   PadKeyAlsoSendsKey,    // a key of a pad table that sends a key of its player's too: it does both at once
-  Pad2WithoutAskingPlayer2,  // player 2's pad while askplayer2 is not 1: every other keyboard works it
+  PadOfEveryOtherKeyboard,  // the pad of the player who claims no keyboard: every keyboard not claimed works it
   GrabNotNumber,         // "grab" does not read as a number: keyboards are not kept to their players
   GrabTakesUsualKey,     // with grab, a table takes Control, Alt, Tab, Esc or C from its player's keyboard
   NothingSent,           // no entry of any table takes effect: the program runs and sends nothing

@@ -21,6 +21,7 @@
 #include "pad_control_names.h"
 #include "pad_entries.h"
 #include "refused_text.h"
+#include "routing_state.h"
 #include "settings_entries.h"
 #include "shown_text.h"
 
@@ -394,7 +395,7 @@ void ReviewKeysSent(const std::vector<SentKey>& sent, std::size_t players, const
       const std::string who = players == 2 ? std::string("both players send ")
                                            : PlayerLabel(first->Owner) + " and " + PlayerLabel(second.Owner) +
                                                  " both send ";
-      findings.Add(later.Line, SettingsFindingKind::SameKeySentByBoth,
+      findings.Add(later.Line, SettingsFindingKind::SameKeySentByAnother,
                    who + DescribeKey(second.Target) + ": here and on " + LineRef(earlier.Line) +
                        ", so the game cannot tell whose key it was");
     }
@@ -470,9 +471,13 @@ void ReviewPadTable(const ParsedSettings& settings, Player player, const Setting
       }
     }
   }
-  if (player == Player::Two && !entries.empty() && !settings.Routing.AskPlayer2) {
-    table.Add(entries.front().Line, SettingsFindingKind::Pad2WithoutAskingPlayer2,
-              "askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad");
+  // Every keyboard that no player claimed plays as the first player who
+  // claims none, as the router has it: without askplayer2, player 2.
+  const std::size_t claiming = ClaimingPlayers(settings.Routing.AskPlayer2, settings.Routing.Players);
+  if (IndexOf(player) == claiming && !entries.empty()) {
+    table.Add(entries.front().Line, SettingsFindingKind::PadOfEveryOtherKeyboard,
+              "askplayer2 is not 1: the keys of every keyboard but player 1's work " + PlayerLabel(player) +
+                  "'s pad");
   }
 }
 
