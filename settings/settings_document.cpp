@@ -8,9 +8,12 @@
 #include <string_view>
 #include <utility>
 
+#include "byte_order_mark.h"
+#include "ini_blanks.h"
 #include "ini_file.h"
 #include "key_code.h"
 #include "key_names.h"
+#include "letter_case.h"
 #include "parsed_settings.h"
 #include "players_setting.h"
 #include "text_lines.h"
@@ -69,20 +72,6 @@ struct Codec {
   }
 };
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
 // A key as the comment above an entry names it.
 std::string KeyLabel(uint16_t code) {
   const char* name = KeyNameOf(code);
@@ -114,16 +103,16 @@ bool IsKeyLabel(std::string_view text) {
 // Keypad 8" or "; W -> Keypad 8: up", and gives what follows the key names.
 // Any other comment is the player's own and gives nothing.
 std::optional<std::string> NoteOfNameComment(std::string_view line) {
-  line = Trimmed(line);
+  line = TrimIniBlanks(line);
   if (line.empty() || line[0] != ';') return std::nullopt;
-  line = Trimmed(line.substr(1));
+  line = TrimIniBlanks(line.substr(1));
   const std::size_t arrow = line.find(" -> ");
   if (arrow == std::string_view::npos) return std::nullopt;
   const std::string_view right = line.substr(arrow + 4);
   const std::size_t colon = right.find(':');
-  const std::string_view sent = Trimmed(right.substr(0, colon));
-  if (!IsKeyLabel(Trimmed(line.substr(0, arrow))) || !IsKeyLabel(sent)) return std::nullopt;
-  return std::string(colon == std::string_view::npos ? std::string_view() : Trimmed(right.substr(colon + 1)));
+  const std::string_view sent = TrimIniBlanks(right.substr(0, colon));
+  if (!IsKeyLabel(TrimIniBlanks(line.substr(0, arrow))) || !IsKeyLabel(sent)) return std::nullopt;
+  return std::string(colon == std::string_view::npos ? std::string_view() : TrimIniBlanks(right.substr(colon + 1)));
 }
 
 std::string HexCode(uint16_t code, std::size_t zeros) {
@@ -143,7 +132,7 @@ std::string UniqueSourceName(uint16_t code, std::set<std::string>& taken, std::m
   for (std::size_t& zeros = zerosFor[code];; ++zeros) {
     const std::string digits = HexCode(code, zeros);
     const std::string name = digits.size() <= 16 ? "0x" + digits : "$" + digits;
-    if (taken.insert(Folded(name)).second) return name;
+    if (taken.insert(FoldedText(name)).second) return name;
   }
 }
 
@@ -154,7 +143,7 @@ std::optional<std::string> NoteOfUnreadText(std::string_view unread) {
   for (const char c : unread) {
     if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
   }
-  unread = Trimmed(unread);
+  unread = TrimIniBlanks(unread);
   while (!unread.empty() && (unread[0] == ';' || unread[0] == ' ' || unread[0] == '\t')) unread.remove_prefix(1);
   return std::string(unread);
 }
@@ -208,13 +197,10 @@ SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
 }
 
 std::string SettingsDocument::TakeEncoding(const std::string& bytes) {
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    bom_ = bytes.substr(0, 3);
-  } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
-    bom_ = bytes.substr(0, 2);
-    utf16_ = true;
-    bigEndian_ = bytes[0] == '\xFE';
-  }
+  const ByteOrderMark mark = SniffByteOrderMark(bytes);
+  bom_ = bytes.substr(0, mark.Length);
+  utf16_ = mark.Encoding == TextEncoding::Utf16LittleEndian || mark.Encoding == TextEncoding::Utf16BigEndian;
+  bigEndian_ = mark.Encoding == TextEncoding::Utf16BigEndian;
   std::string content = bytes.substr(bom_.size());
   if (utf16_ && content.size() % 2 != 0) {
     trailing_ = content.substr(content.size() - 1);
@@ -231,7 +217,7 @@ std::vector<SettingsDocument::RawLine> SettingsDocument::SplitLines(const std::s
   for (std::size_t index = 0; index < MaxPlayers; ++index) sections.push_back(PlayerSectionName(PlayerAt(index)));
   for (const char* section : sections) {
     for (const IniKeyLine& line : ini.SectionLines(section)) {
-      if (!line.IsComment) names[line.Line] = Folded(line.Key);
+      if (!line.IsComment) names[line.Line] = FoldedText(line.Key);
     }
   }
   std::vector<RawLine> lines;

@@ -18,6 +18,7 @@
 #include "key_code.h"
 #include "key_maps.h"
 #include "key_names.h"
+#include "letter_case.h"
 #include "pad_control_names.h"
 #include "pad_entries.h"
 #include "refused_text.h"
@@ -51,14 +52,6 @@ std::optional<std::string_view> NumberBeforeMoreText(std::string_view value) {
   int32_t number = 0;
   if (!ReadIntegerText(value.substr(0, end), number)) return std::nullopt;
   return value.substr(0, end);
-}
-
-// Names are compared without regard to ASCII letter case.
-char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
 // Later lines of a key of section "settings" that the lookup never reads.
@@ -220,9 +213,7 @@ void ReviewTablesPastLastPlayer(const ParsedSettings& settings, const SettingsPr
     if (!number) continue;
     // One finding for each table, at its first header, as for any table of
     // a player who does not play.
-    std::string folded(header.Name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
-    if (!named.insert(std::move(folded)).second) continue;
+    if (!named.insert(FoldedText(header.Name)).second) continue;
     findings.Add(header.Line, SettingsFindingKind::TableOfNoPlayer,
                  SectionLabel(ShownText(header.Name)) + " is never read: players are 2 to " +
                      std::to_string(MaxPlayers) + ", so player " + ShownText(*number) + " never plays",
