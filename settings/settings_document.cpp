@@ -184,15 +184,17 @@ constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
   SettingsDocument doc;
   const std::string content = doc.TakeEncoding(bytes);
-  const ParsedSettings settings(bytes);
+  ParsedSettings settings(bytes);
   doc.CutIntoSections(doc.SplitLines(content, settings.Ini), settings.Ini);
   doc.FindSettingLines(settings.Ini);
   doc.askPlayer2_ = settings.AskPlayer2;
-  doc.players_ = settings.Players;
+  doc.playersLoaded_ = settings.Players.Count;
   for (Part& part : doc.parts_) {
     if (part.Kind == PartKind::Table) doc.TakeEntries(part, settings);
   }
-  doc.Reread();
+  // Unchanged, the document is the file as it came: its own reading is the
+  // one shown, so that nothing is read twice.
+  doc.TakeReading(std::move(settings), doc.LoadedSlotLines());
   return doc;
 }
 
@@ -335,16 +337,16 @@ void SettingsDocument::TakeEntries(Part& part, const ParsedSettings& settings) {
   part.Lines.resize(1);
 }
 
-std::size_t SettingsDocument::Players() const { return players_.Count; }
+std::size_t SettingsDocument::Players() const { return reading_.Players.Count; }
 
-bool SettingsDocument::PlayersStated() const { return players_.Stated; }
+bool SettingsDocument::PlayersStated() const { return reading_.Players.Stated; }
 
-bool SettingsDocument::PlayersRefused() const { return players_.Refused; }
+bool SettingsDocument::PlayersRefused() const { return reading_.Players.Refused; }
 
 void SettingsDocument::SetPlayers(std::optional<std::size_t> count) {
   if (count && (*count < static_cast<std::size_t>(FewestPlayers) || *count > MaxPlayers)) return;
-  const bool alreadySaid =
-      count ? players_.Stated && !players_.Refused && players_.Count == *count : !players_.Stated;
+  const PlayersSetting& players = reading_.Players;
+  const bool alreadySaid = count ? players.Stated && !players.Refused && players.Count == *count : !players.Stated;
   if (alreadySaid) return;
   if (count) SettingsPart();
   playersChoice_ = {true, count.value_or(0)};
@@ -360,6 +362,7 @@ void SettingsDocument::SetAskPlayer2(bool askPlayer2) {
   askPlayer2_ = askPlayer2;
   askChosen_ = true;
   modified_ = true;
+  Reread();
 }
 
 const std::vector<SettingsEntry>& SettingsDocument::Entries(Player player) const {
@@ -419,6 +422,8 @@ bool SettingsDocument::Modified() const { return modified_; }
 
 std::string SettingsDocument::ToBytes() const { return Render(nullptr); }
 
+const ParsedSettings& SettingsDocument::Reading() const { return reading_; }
+
 SettingsDocument::Part* SettingsDocument::TablePart(Player player) {
   const auto part = std::find_if(parts_.begin(), parts_.end(),
                                  [&](const Part& p) { return p.Kind == PartKind::Table && p.Owner == player; });
@@ -474,10 +479,12 @@ void SettingsDocument::AfterEdit(Part& part) {
   Reread();
 }
 
-// How many play in the file that Render writes. Only a choice of the user
-// changes it: every other line of [settings] but askplayer2 is kept.
+// How many play in the file that Render writes, from what the document
+// holds alone, never from a reading of what it wrote: only a choice of the
+// user changes it, and every other line of [settings] but askplayer2 is
+// kept as loaded.
 std::size_t SettingsDocument::PlayersWritten() const {
-  if (!playersChoice_.Chosen) return players_.Count;
+  if (!playersChoice_.Chosen) return playersLoaded_;
   return playersChoice_.Count != 0 ? playersChoice_.Count : static_cast<std::size_t>(FewestPlayers);
 }
 
@@ -602,18 +609,30 @@ std::string SettingsDocument::Render(SlotLines* slotLines) const {
   return out;
 }
 
+SettingsDocument::SlotLines SettingsDocument::LoadedSlotLines() const {
+  SlotLines loaded;
+  for (const Part& part : parts_) {
+    if (part.Kind != PartKind::Table) continue;
+    for (const EntrySlot& slot : part.Slots) loaded[IndexOf(part.Owner)].push_back(slot.Item.Kept.Number);
+  }
+  return loaded;
+}
+
 void SettingsDocument::Reread() {
   SlotLines written;
-  const ParsedSettings reread(Render(&written));
-  players_ = reread.Players;
+  ParsedSettings reread(Render(&written));
+  TakeReading(std::move(reread), written);
+}
+
+void SettingsDocument::TakeReading(ParsedSettings reading, const SlotLines& slotLines) {
   for (std::size_t index = 0; index < MaxPlayers; ++index) {
     const Player player = PlayerAt(index);
     const Part* part = TablePart(player);
     std::map<int, std::size_t> slotOnLine;
-    for (std::size_t slot = 0; slot < written[index].size(); ++slot) slotOnLine.emplace(written[index][slot], slot);
+    for (std::size_t slot = 0; slot < slotLines[index].size(); ++slot) slotOnLine.emplace(slotLines[index][slot], slot);
     std::vector<SettingsEntry>& entries = entries_[index];
     std::vector<std::size_t>& slotOf = slotOf_[index];
-    entries = reread.KeyEntries(player);
+    entries = reading.KeyEntries(player);
     slotOf.clear();
     for (SettingsEntry& entry : entries) {
       const auto at = slotOnLine.find(entry.Line);
@@ -622,4 +641,5 @@ void SettingsDocument::Reread() {
       entry.Line = slot == NoSlot ? 0 : part->Slots[slot].Item.Kept.Number;
     }
   }
+  reading_ = std::move(reading);
 }
