@@ -102,7 +102,7 @@ void BM_LinuxKeyEventEightPlayers(benchmark::State& state) {
   Router& router = core.router;
   const uint32_t keyboards[MaxPlayers] = {11, 12, 13, 14, 15, 16, 17, 18};
   for (const uint32_t keyboard : keyboards) Take(router, keyboard, KEY_ENTER, 0);
-  if (router.State().KeyboardOf(Player::Eight) != keyboards[7]) state.SkipWithError("player 8 has no keyboard");
+  if (!router.PlayingOn(keyboards[7]).Has(Player::Eight)) state.SkipWithError("player 8 has no keyboard");
   if (shared)
     for (const uint32_t keyboard : keyboards) Take(router, keyboard, KEY_Q, 1);
   const long before = AllocationCount();

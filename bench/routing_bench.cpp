@@ -12,7 +12,7 @@
 
 namespace {
 
-class NullKeyOutput final : public KeyOutput {
+class NullKeyWriter final : public KeyWriter {
  public:
   uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t) override { return uCode; }
   void keybd_event(uint8_t bVk, uint8_t bScan, uint32_t dwFlags, uint32_t dwExtraInfo) override {
@@ -56,8 +56,8 @@ struct ProgramCore {
   }
 
   NullLabels labels;
-  NullKeyOutput output;
-  InjectedKeySink sink{output};
+  NullKeyWriter writer;
+  InjectedKeySink sink{writer};
   Router router{labels, sink};
 };
 
@@ -108,7 +108,7 @@ void BM_RoutedEventEightPlayers(benchmark::State& state) {
     events[2 * player] = {KeyboardOf(player), key, true, false, KeySide::Left, 0};
     events[2 * player + 1] = {KeyboardOf(player), key, false, true, KeySide::Left, 0};
   }
-  if (router.State().KeyboardOf(Player::Eight) != KeyboardOf(7)) state.SkipWithError("player 8 has no keyboard");
+  if (!router.PlayingOn(KeyboardOf(7)).Has(Player::Eight)) state.SkipWithError("player 8 has no keyboard");
   RouteInTurn(state, router, events);
 }
 BENCHMARK(BM_RoutedEventEightPlayers)->Arg(KeyInSlot0)->ArgName("slot0");

@@ -80,9 +80,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (finding.Line < 0) std::abort();
   }
   FormatSettingsCheck(bytes);
-  // The pad tables, which only the Linux program reads, by the same review.
+  // The pad tables and "grab", which only the Linux program reads, by the
+  // same review.
   SettingsProgram readingPads = WindowsSettingsProgram();
   readingPads.ReadsPads = true;
+  readingPads.ReadsGrab = true;
   for (const SettingsFinding& finding : ReviewSettings(bytes, readingPads)) {
     if (finding.Line < 0) std::abort();
   }

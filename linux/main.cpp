@@ -170,9 +170,8 @@ int Run(const ProgramOptions& options, const char* argv0) {
   // The settings are read while the signals still end the program at once:
   // a file on a stalled network mount must not hold a start that Ctrl+C
   // cannot end. Nothing is made yet that would need letting go of.
-  const SettingsEnvironment environment{std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"),
-                                        std::getenv("XDG_CONFIG_DIRS")};
-  const SettingsLookup lookup = LookUpSettings(options.SettingsPath, ProgramPath(argv0), environment, IsThere);
+  const SettingsLookup lookup =
+      LookUpSettings(options.SettingsPath, ProgramPath(argv0), ProcessSettingsEnvironment(), IsThere);
   const std::string& settingsPath = lookup.Path;
   SettingsTextFile settings;
   const SettingsTextFile::Outcome loaded = settings.Load(settingsPath);

@@ -3,7 +3,6 @@
 #include <cstdint>
 
 #include "key_event.h"
-#include "player.h"
 
 // Where the router sends what a player's table names for a typed key. Each
 // front end carries it out by its own platform's rules: the Windows program
@@ -11,9 +10,10 @@
 // its own. Tests record the calls.
 class KeySink {
  public:
-  // `typed` went down (typed.Pressed) or up on `player`'s keyboard, and the
-  // player's table names `target` (never 0) for it.
-  virtual void SendTarget(const KeyEvent& typed, Player player, uint16_t target) = 0;
+  // `typed` went down (typed.Pressed) or up on a player's keyboard, and
+  // that player's table names `target` (never 0) for it. Whose table it was
+  // changes nothing on the way out: a platform has one keyboard to send on.
+  virtual void SendTarget(const KeyEvent& typed, uint16_t target) = 0;
   // What `keyboard` holds down through the sink goes up now: the keyboard
   // went away, or changed hands.
   virtual void ReleaseKeysOf(uint32_t keyboard) = 0;

@@ -33,7 +33,7 @@ void Router::Assign(Player player, uint32_t keyboard) {
     labels_.HideLabel(PromptLabel::text2b);
   }
   const std::size_t next = FirstUnclaimed();
-  if (state_.AskPlayer2 && next < state_.Players) {
+  if (next < ClaimingPlayers(state_)) {
     Ask(PlayerAt(next));
     labels_.ShowLabel(PromptLabel::text2a);
     labels_.ShowLabel(PromptLabel::text2b);
@@ -71,21 +71,19 @@ void Router::ReleaseKeysOf(uint32_t keyboard) {
   if (pads_ != nullptr) pads_->ReleaseControlsOf(keyboard);
 }
 
-PlayerSet Router::KeyboardGone(uint32_t keyboard) {
+void Router::KeyboardGone(uint32_t keyboard) {
   ReleaseKeysOf(keyboard);
   const PlayerSet lost = PlayingOn(keyboard);
-  if (!lost.Any()) return lost;
+  if (!lost.Any()) return;
   MarkLost(lost, true);
   ShowPrompt();
-  return lost;
 }
 
-PlayerSet Router::KeyboardBack(uint32_t keyboard) {
+void Router::KeyboardBack(uint32_t keyboard) {
   const PlayerSet back = AwaitingBack(keyboard);
-  if (!back.Any()) return back;
+  if (!back.Any()) return;
   MarkLost(back, false);
   ShowPrompt();
-  return back;
 }
 
 bool Router::Reclaim(const KeyEvent& event) {
@@ -104,9 +102,10 @@ bool Router::Reclaim(const KeyEvent& event) {
 }
 
 std::size_t Router::AskedFor() const {
+  const std::size_t claiming = ClaimingPlayers(state_);
   for (std::size_t i = 0; i < state_.Players; ++i) {
     const Seat& seat = state_.Seats[i];
-    if (seat.Lost || (i > 0 && state_.AskPlayer2 && seat.Keyboard == 0)) return i;
+    if (seat.Lost || (i > 0 && i < claiming && seat.Keyboard == 0)) return i;
   }
   return state_.Players;
 }
@@ -147,8 +146,9 @@ std::size_t Router::PlayerOf(uint32_t keyboard) const {
     const Seat& seat = state_.Seats[i];
     if (seat.Keyboard != 0 && seat.Keyboard == keyboard && !seat.Lost) return i;
   }
-  // Without asking the others, every other keyboard is player 2's.
-  return state_.AskPlayer2 ? state_.Players : IndexOf(Player::Two);
+  // Every other keyboard plays as the first player who claims none: nobody,
+  // when every player claims.
+  return ClaimingPlayers(state_);
 }
 
 bool Router::Route(const KeyEvent& event) {
@@ -165,7 +165,7 @@ bool Router::Route(const KeyEvent& event) {
     // A player whose keyboard went away is asked first.
     if (Reclaim(event)) return false;
     const std::size_t unclaimed = FirstUnclaimed();
-    if (state_.AskPlayer2 && unclaimed < state_.Players) {
+    if (unclaimed < ClaimingPlayers(state_)) {
       // A keyboard that holds a place already claims no other.
       if (state_.OnePlacePerKeyboard && PlayingOn(event.Keyboard).Any()) return false;
       Assign(PlayerAt(unclaimed), event.Keyboard);
@@ -176,13 +176,12 @@ bool Router::Route(const KeyEvent& event) {
   // Until every player asked for has a keyboard, nothing is routed. The
   // players claim in turn, so the last one's keyboard tells, with no search
   // of the seats on every key.
-  if (state_.Seats[0].Keyboard == 0) return false;
-  if (state_.AskPlayer2 && state_.Seats[state_.Players - 1].Keyboard == 0) return false;
+  if (state_.Seats[ClaimingPlayers(state_) - 1].Keyboard == 0) return false;
 
   const std::size_t player = PlayerOf(event.Keyboard);
   if (player >= state_.Players) return false;
   const uint16_t target = LookupMappedKey(tables_[player], event.VirtualKey);
-  if (target != 0) sink_.SendTarget(event, PlayerAt(player), target);
+  if (target != 0) sink_.SendTarget(event, target);
   if (pads_ == nullptr) return target != 0;
   const PadControl control = LookupPadControl(padTables_.Pads[player], event.VirtualKey);
   if (control != PadControl::None) pads_->SendPadControl(event, PlayerAt(player), control);

@@ -48,10 +48,11 @@ class Router {
 
   // Keyboard `keyboard` went away: what it held is let go, and a player
   // whose keyboard it was is asked for one again, while the others play on.
-  PlayerSet KeyboardGone(uint32_t keyboard);
+  // PlayingOn names them beforehand.
+  void KeyboardGone(uint32_t keyboard);
   // A keyboard that went away is back under its old id: its players have it
-  // again.
-  PlayerSet KeyboardBack(uint32_t keyboard);
+  // again. AwaitingBack names them beforehand.
+  void KeyboardBack(uint32_t keyboard);
 
   const RoutingState& State() const { return state_; }
 

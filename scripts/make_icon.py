@@ -6,7 +6,7 @@ One image, 32 by 32 pixels in the 16 colours of the standard VGA palette,
 with a transparency mask: a key at the top whose stem forks into two keys,
 red for player 1 and blue for player 2.
 
-    python3 scripts/make_icon.py [windows/keyforker.ico] [--preview]
+    python3 scripts/make_icon.py [windows/base/keyforker.ico] [--preview]
     python3 scripts/make_icon.py --hicolor [dist/icons]
 
 --hicolor writes <folder>/hicolor/<N>x<N>/apps/keyforker.png for each size
@@ -165,7 +165,7 @@ def preview(img):
 
 
 def main(argv):
-    out = "windows/keyforker.ico"
+    out = "windows/base/keyforker.ico"
     args = [a for a in argv if not a.startswith("--")]
     if args:
         out = args[0]

@@ -7,6 +7,7 @@
 #include "entry_effect.h"
 #include "finding_text.h"
 #include "key_names.h"
+#include "routing_state.h"
 
 namespace {
 
@@ -27,10 +28,10 @@ constexpr UsualKey UsualKeys[] = {
 
 std::vector<SettingsFinding> ReviewKeysGrabTakes(const ParsedSettings& settings, const SettingsProgram& program) {
   std::vector<SettingsFinding> findings;
-  if (!program.ReadsPads || !settings.Grab) return findings;
-  // Without askplayer2 only player 1 claims a keyboard: the keyboards that
-  // are player 2's without a claim are never taken.
-  const std::size_t claiming = settings.Routing.AskPlayer2 ? settings.Routing.Players : 1;
+  if (!program.ReadsGrab || !settings.Grab) return findings;
+  // Only a claimed keyboard is taken: those that play as a player without a
+  // claim never are.
+  const std::size_t claiming = ClaimingPlayers(settings.Routing.AskPlayer2, settings.Routing.Players);
   for (std::size_t index = 0; index < claiming; ++index) {
     const Player player = PlayerAt(index);
     for (const UsualKey& usual : UsualKeys) {

@@ -4,37 +4,15 @@
 #include <unordered_map>
 #include <utility>
 
+#include "byte_order_mark.h"
+#include "ini_blanks.h"
+#include "letter_case.h"
 #include "text_lines.h"
 
 namespace {
 
-// The blanks of the profile functions; ^Z is among them because files
-// copied from old media carry it as an end-of-file mark.
-bool IsBlank(char c) {
-  const unsigned char u = static_cast<unsigned char>(c);
-  return (u >= 0x09 && u <= 0x0D) || u == 0x1A || u == 0x20;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  std::size_t begin = 0;
-  std::size_t end = s.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
-}
-
 // The profile functions keep names and values as NUL-terminated strings.
 std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
-
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool FoldedEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
-  }
-  return true;
-}
 
 bool IsComment(std::string_view name) { return !name.empty() && name[0] == ';'; }
 
@@ -177,9 +155,17 @@ DecodedText NarrowUtf8(std::string_view bytes) {
 
 DecodedText Decode(std::string contents) {
   const std::string_view bytes = contents;
-  if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return NarrowUtf8(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return NarrowUtf16(bytes.substr(2), false);
-  if (bytes.substr(0, 2) == "\xFE\xFF") return NarrowUtf16(bytes.substr(2), true);
+  const ByteOrderMark mark = SniffByteOrderMark(bytes);
+  switch (mark.Encoding) {
+    case TextEncoding::Utf8:
+      return NarrowUtf8(bytes.substr(mark.Length));
+    case TextEncoding::Utf16LittleEndian:
+      return NarrowUtf16(bytes.substr(mark.Length), false);
+    case TextEncoding::Utf16BigEndian:
+      return NarrowUtf16(bytes.substr(mark.Length), true);
+    case TextEncoding::Bytes:
+      break;
+  }
   return {std::move(contents), {}};
 }
 
@@ -196,12 +182,12 @@ struct IniLine {
 IniLine ClassifyLine(int number, std::string_view raw) {
   if (raw[0] == '[') {
     const std::size_t close = raw.rfind(']');
-    if (close != std::string_view::npos) return {number, true, TrimBlanks(raw.substr(1, close - 1)), false, {}};
+    if (close != std::string_view::npos) return {number, true, TrimIniBlanks(raw.substr(1, close - 1)), false, {}};
     // Without a closing bracket the line is an ordinary key line.
   }
   const std::size_t equals = raw.find('=');
   if (equals == std::string_view::npos) return {number, false, raw, false, {}};
-  return {number, false, TrimBlanks(raw.substr(0, equals)), true, TrimBlanks(raw.substr(equals + 1))};
+  return {number, false, TrimIniBlanks(raw.substr(0, equals)), true, TrimIniBlanks(raw.substr(equals + 1))};
 }
 
 // Calls `visit(line)` for every non-blank line of the text until it returns
@@ -211,7 +197,7 @@ void ForEachIniLine(std::string_view text, Visit visit) {
   ForEachTextLine(
       text.size(), [&](std::size_t i) { return text[i] == '\r'; }, [&](std::size_t i) { return text[i] == '\n'; },
       [&](int number, std::size_t begin, std::size_t end) {
-        const std::string_view raw = TrimBlanks(text.substr(begin, end - begin));
+        const std::string_view raw = TrimIniBlanks(text.substr(begin, end - begin));
         return raw.empty() || visit(ClassifyLine(number, raw));
       });
 }
@@ -220,7 +206,7 @@ void ForEachIniLine(std::string_view text, Visit visit) {
 // regard to ASCII letter case; a character that the code page lacks never
 // matches.
 bool NameIs(std::string_view stored, std::string_view wanted, std::string_view text, const std::vector<bool>& foreign) {
-  if (!FoldedEqual(stored, wanted)) return false;
+  if (!SameLetters(stored, wanted)) return false;
   if (foreign.empty()) return true;
   const std::size_t offset = static_cast<std::size_t>(stored.data() - text.data());
   for (std::size_t i = 0; i < stored.size(); ++i) {
@@ -284,7 +270,7 @@ IniFile::IniFile(std::string contents) {
 }
 
 bool IniFile::HasSection(std::string_view section) const {
-  const std::string_view wanted = TrimBlanks(section);
+  const std::string_view wanted = TrimIniBlanks(section);
   // Keys before the first header belong to the section without a name.
   if (wanted.empty()) return true;
   for (const Header& header : headers_) {
@@ -300,10 +286,10 @@ std::optional<std::string_view> IniFile::Value(std::string_view section, std::st
 }
 
 std::optional<IniKeyLine> IniFile::KeyLine(std::string_view section, std::string_view key) const {
-  const std::string_view wanted = TrimBlanks(key);
+  const std::string_view wanted = TrimIniBlanks(key);
   std::optional<IniKeyLine> found;
   if (!HasSection(section)) return found;
-  VisitFirstSection(text_, foreign_, TrimBlanks(section),
+  VisitFirstSection(text_, foreign_, TrimIniBlanks(section),
                     [&](const IniLine& line, std::string_view name, std::string_view value) {
                       if (!NameIs(name, wanted, text_, foreign_)) return true;
                       found = IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name), false};
@@ -341,22 +327,18 @@ std::vector<IniKeyValue> IniFile::KeyValues(std::string_view section) const {
   // A lookup finds the first line of the name, and never a name with a
   // character that the code page lacks.
   std::unordered_map<std::string, IniKeyLine> firstOfName;
-  VisitFirstSection(text_, foreign_, TrimBlanks(section),
+  VisitFirstSection(text_, foreign_, TrimIniBlanks(section),
                     [&](const IniLine& line, std::string_view name, std::string_view value) {
-                      std::string folded(name);
-                      for (char& c : folded) c = FoldCase(c);
                       if (NameIs(name, name, text_, foreign_)) {
-                        firstOfName.emplace(std::move(folded),
+                        firstOfName.emplace(FoldedText(name),
                                             IniKeyLine{line.Number, name, line.HasValue, value, IsComment(name), false});
                       }
                       return true;
                     });
   std::vector<IniKeyValue> values;
   for (const IniKeyLine& key : KeyLines(section)) {
-    std::string wanted(TrimBlanks(key.Key));
-    for (char& c : wanted) c = FoldCase(c);
     IniKeyValue entry{key, std::nullopt, {}};
-    const auto first = firstOfName.find(wanted);
+    const auto first = firstOfName.find(FoldedText(TrimIniBlanks(key.Key)));
     if (first != firstOfName.end()) {
       entry.ValueLine = first->second;
       if (first->second.HasValue) entry.Value = StripQuotes(first->second.Value);
@@ -373,7 +355,7 @@ std::vector<std::string_view> IniFile::KeyNames(std::string_view section) const 
 }
 
 std::vector<int> IniFile::SectionHeaderLines(std::string_view section) const {
-  const std::string_view wanted = TrimBlanks(section);
+  const std::string_view wanted = TrimIniBlanks(section);
   std::vector<int> lines;
   for (const Header& header : headers_) {
     if (NameIs(std::string_view(text_).substr(header.NameBegin, header.NameLength), wanted, text_, foreign_))

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "key_code.h"
+#include "letter_case.h"
 
 namespace {
 
@@ -14,17 +15,6 @@ constexpr const char* Names[PadControlCount] = {
     "ls-right", "rs-up",   "rs-down",   "rs-left",   "rs-right",
 };
 
-bool SameWithoutCase(std::string_view text, const char* name) {
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    if (name[i] == '\0') return false;
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != name[i]) return false;
-  }
-  return name[i] == '\0';
-}
-
 }  // namespace
 
 std::optional<PadControl> ParsePadControl(std::string_view text) {
@@ -33,7 +23,7 @@ std::optional<PadControl> ParsePadControl(std::string_view text) {
   const std::string_view trimmed = TrimKeyCodeText(text);
   if (trimmed.empty()) return std::nullopt;
   for (std::size_t i = 1; i < PadControlCount; ++i)
-    if (SameWithoutCase(trimmed, Names[i])) return static_cast<PadControl>(i);
+    if (SameLetters(trimmed, Names[i])) return static_cast<PadControl>(i);
   return std::nullopt;
 }
 

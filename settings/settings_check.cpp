@@ -122,9 +122,11 @@ std::string FormatSettingsCheck(const ParsedSettings& settings, const std::vecto
   FormatFindings(keyFindings, "finding", out);
   if (SettingsWouldBeRefused(keyFindings)) out += "\n" + std::string(program.RefusedEnding) + "\n";
 
-  if (program.ReadsPads) {
+  if (program.ReadsGrab) {
     out += settings.Grab ? "\ngrab = 1: a claimed keyboard is the program's alone once its keys are up\n"
                          : "\ngrab = 0: every keyboard's keys also reach the system as typed\n";
+  }
+  if (program.ReadsPads) {
     for (std::size_t index = 0; index < settings.Routing.Players; ++index)
       FormatPadTable(settings, PlayerAt(index), program, out);
     const std::vector<SettingsFinding> padFindings = FindingsAbout(findings, true);

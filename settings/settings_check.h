@@ -7,10 +7,11 @@
 #include "settings_program.h"
 #include "settings_review.h"
 
-// The review as text for a terminal: askplayer2, each player's table in slot
-// order with key names and codes and whether each entry takes effect, then
-// every finding with its line; for a program that reads the pads, then
-// "grab", both pad tables with control names, and the findings about them.
+// The review as text for a terminal: how the players are asked, the table of
+// each player who plays in slot order with key names and codes and whether
+// each entry takes effect, then every finding with its line; for a program
+// that reads them, "grab", then the pad table of each player who plays with
+// control names, and the findings about them.
 // `findings` is the review of `settings` for `program`.
 std::string FormatSettingsCheck(const ParsedSettings& settings, const std::vector<SettingsFinding>& findings,
                                 const SettingsProgram& program);

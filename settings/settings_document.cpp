@@ -8,9 +8,12 @@
 #include <string_view>
 #include <utility>
 
+#include "byte_order_mark.h"
+#include "ini_blanks.h"
 #include "ini_file.h"
 #include "key_code.h"
 #include "key_names.h"
+#include "letter_case.h"
 #include "parsed_settings.h"
 #include "players_setting.h"
 #include "text_lines.h"
@@ -69,20 +72,6 @@ struct Codec {
   }
 };
 
-std::string_view Trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string Folded(std::string_view name) {
-  std::string folded(name);
-  for (char& c : folded) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return folded;
-}
-
 // A key as the comment above an entry names it.
 std::string KeyLabel(uint16_t code) {
   const char* name = KeyNameOf(code);
@@ -114,16 +103,16 @@ bool IsKeyLabel(std::string_view text) {
 // Keypad 8" or "; W -> Keypad 8: up", and gives what follows the key names.
 // Any other comment is the player's own and gives nothing.
 std::optional<std::string> NoteOfNameComment(std::string_view line) {
-  line = Trimmed(line);
+  line = TrimIniBlanks(line);
   if (line.empty() || line[0] != ';') return std::nullopt;
-  line = Trimmed(line.substr(1));
+  line = TrimIniBlanks(line.substr(1));
   const std::size_t arrow = line.find(" -> ");
   if (arrow == std::string_view::npos) return std::nullopt;
   const std::string_view right = line.substr(arrow + 4);
   const std::size_t colon = right.find(':');
-  const std::string_view sent = Trimmed(right.substr(0, colon));
-  if (!IsKeyLabel(Trimmed(line.substr(0, arrow))) || !IsKeyLabel(sent)) return std::nullopt;
-  return std::string(colon == std::string_view::npos ? std::string_view() : Trimmed(right.substr(colon + 1)));
+  const std::string_view sent = TrimIniBlanks(right.substr(0, colon));
+  if (!IsKeyLabel(TrimIniBlanks(line.substr(0, arrow))) || !IsKeyLabel(sent)) return std::nullopt;
+  return std::string(colon == std::string_view::npos ? std::string_view() : TrimIniBlanks(right.substr(colon + 1)));
 }
 
 std::string HexCode(uint16_t code, std::size_t zeros) {
@@ -143,7 +132,7 @@ std::string UniqueSourceName(uint16_t code, std::set<std::string>& taken, std::m
   for (std::size_t& zeros = zerosFor[code];; ++zeros) {
     const std::string digits = HexCode(code, zeros);
     const std::string name = digits.size() <= 16 ? "0x" + digits : "$" + digits;
-    if (taken.insert(Folded(name)).second) return name;
+    if (taken.insert(FoldedText(name)).second) return name;
   }
 }
 
@@ -154,7 +143,7 @@ std::optional<std::string> NoteOfUnreadText(std::string_view unread) {
   for (const char c : unread) {
     if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
   }
-  unread = Trimmed(unread);
+  unread = TrimIniBlanks(unread);
   while (!unread.empty() && (unread[0] == ';' || unread[0] == ' ' || unread[0] == '\t')) unread.remove_prefix(1);
   return std::string(unread);
 }
@@ -195,26 +184,25 @@ constexpr std::size_t NoSlot = static_cast<std::size_t>(-1);
 SettingsDocument SettingsDocument::FromBytes(const std::string& bytes) {
   SettingsDocument doc;
   const std::string content = doc.TakeEncoding(bytes);
-  const ParsedSettings settings(bytes);
+  ParsedSettings settings(bytes);
   doc.CutIntoSections(doc.SplitLines(content, settings.Ini), settings.Ini);
   doc.FindSettingLines(settings.Ini);
   doc.askPlayer2_ = settings.AskPlayer2;
-  doc.players_ = settings.Players;
+  doc.playersLoaded_ = settings.Players.Count;
   for (Part& part : doc.parts_) {
     if (part.Kind == PartKind::Table) doc.TakeEntries(part, settings);
   }
-  doc.Reread();
+  // Unchanged, the document is the file as it came: its own reading is the
+  // one shown, so that nothing is read twice.
+  doc.TakeReading(std::move(settings), doc.LoadedSlotLines());
   return doc;
 }
 
 std::string SettingsDocument::TakeEncoding(const std::string& bytes) {
-  if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
-    bom_ = bytes.substr(0, 3);
-  } else if (bytes.compare(0, 2, "\xFF\xFE") == 0 || bytes.compare(0, 2, "\xFE\xFF") == 0) {
-    bom_ = bytes.substr(0, 2);
-    utf16_ = true;
-    bigEndian_ = bytes[0] == '\xFE';
-  }
+  const ByteOrderMark mark = SniffByteOrderMark(bytes);
+  bom_ = bytes.substr(0, mark.Length);
+  utf16_ = mark.Encoding == TextEncoding::Utf16LittleEndian || mark.Encoding == TextEncoding::Utf16BigEndian;
+  bigEndian_ = mark.Encoding == TextEncoding::Utf16BigEndian;
   std::string content = bytes.substr(bom_.size());
   if (utf16_ && content.size() % 2 != 0) {
     trailing_ = content.substr(content.size() - 1);
@@ -231,7 +219,7 @@ std::vector<SettingsDocument::RawLine> SettingsDocument::SplitLines(const std::s
   for (std::size_t index = 0; index < MaxPlayers; ++index) sections.push_back(PlayerSectionName(PlayerAt(index)));
   for (const char* section : sections) {
     for (const IniKeyLine& line : ini.SectionLines(section)) {
-      if (!line.IsComment) names[line.Line] = Folded(line.Key);
+      if (!line.IsComment) names[line.Line] = FoldedText(line.Key);
     }
   }
   std::vector<RawLine> lines;
@@ -349,16 +337,16 @@ void SettingsDocument::TakeEntries(Part& part, const ParsedSettings& settings) {
   part.Lines.resize(1);
 }
 
-std::size_t SettingsDocument::Players() const { return players_.Count; }
+std::size_t SettingsDocument::Players() const { return reading_.Players.Count; }
 
-bool SettingsDocument::PlayersStated() const { return players_.Stated; }
+bool SettingsDocument::PlayersStated() const { return reading_.Players.Stated; }
 
-bool SettingsDocument::PlayersRefused() const { return players_.Refused; }
+bool SettingsDocument::PlayersRefused() const { return reading_.Players.Refused; }
 
 void SettingsDocument::SetPlayers(std::optional<std::size_t> count) {
   if (count && (*count < static_cast<std::size_t>(FewestPlayers) || *count > MaxPlayers)) return;
-  const bool alreadySaid =
-      count ? players_.Stated && !players_.Refused && players_.Count == *count : !players_.Stated;
+  const PlayersSetting& players = reading_.Players;
+  const bool alreadySaid = count ? players.Stated && !players.Refused && players.Count == *count : !players.Stated;
   if (alreadySaid) return;
   if (count) SettingsPart();
   playersChoice_ = {true, count.value_or(0)};
@@ -374,6 +362,7 @@ void SettingsDocument::SetAskPlayer2(bool askPlayer2) {
   askPlayer2_ = askPlayer2;
   askChosen_ = true;
   modified_ = true;
+  Reread();
 }
 
 const std::vector<SettingsEntry>& SettingsDocument::Entries(Player player) const {
@@ -433,6 +422,8 @@ bool SettingsDocument::Modified() const { return modified_; }
 
 std::string SettingsDocument::ToBytes() const { return Render(nullptr); }
 
+const ParsedSettings& SettingsDocument::Reading() const { return reading_; }
+
 SettingsDocument::Part* SettingsDocument::TablePart(Player player) {
   const auto part = std::find_if(parts_.begin(), parts_.end(),
                                  [&](const Part& p) { return p.Kind == PartKind::Table && p.Owner == player; });
@@ -488,10 +479,12 @@ void SettingsDocument::AfterEdit(Part& part) {
   Reread();
 }
 
-// How many play in the file that Render writes. Only a choice of the user
-// changes it: every other line of [settings] but askplayer2 is kept.
+// How many play in the file that Render writes, from what the document
+// holds alone, never from a reading of what it wrote: only a choice of the
+// user changes it, and every other line of [settings] but askplayer2 is
+// kept as loaded.
 std::size_t SettingsDocument::PlayersWritten() const {
-  if (!playersChoice_.Chosen) return players_.Count;
+  if (!playersChoice_.Chosen) return playersLoaded_;
   return playersChoice_.Count != 0 ? playersChoice_.Count : static_cast<std::size_t>(FewestPlayers);
 }
 
@@ -616,18 +609,30 @@ std::string SettingsDocument::Render(SlotLines* slotLines) const {
   return out;
 }
 
+SettingsDocument::SlotLines SettingsDocument::LoadedSlotLines() const {
+  SlotLines loaded;
+  for (const Part& part : parts_) {
+    if (part.Kind != PartKind::Table) continue;
+    for (const EntrySlot& slot : part.Slots) loaded[IndexOf(part.Owner)].push_back(slot.Item.Kept.Number);
+  }
+  return loaded;
+}
+
 void SettingsDocument::Reread() {
   SlotLines written;
-  const ParsedSettings reread(Render(&written));
-  players_ = reread.Players;
+  ParsedSettings reread(Render(&written));
+  TakeReading(std::move(reread), written);
+}
+
+void SettingsDocument::TakeReading(ParsedSettings reading, const SlotLines& slotLines) {
   for (std::size_t index = 0; index < MaxPlayers; ++index) {
     const Player player = PlayerAt(index);
     const Part* part = TablePart(player);
     std::map<int, std::size_t> slotOnLine;
-    for (std::size_t slot = 0; slot < written[index].size(); ++slot) slotOnLine.emplace(written[index][slot], slot);
+    for (std::size_t slot = 0; slot < slotLines[index].size(); ++slot) slotOnLine.emplace(slotLines[index][slot], slot);
     std::vector<SettingsEntry>& entries = entries_[index];
     std::vector<std::size_t>& slotOf = slotOf_[index];
-    entries = reread.KeyEntries(player);
+    entries = reading.KeyEntries(player);
     slotOf.clear();
     for (SettingsEntry& entry : entries) {
       const auto at = slotOnLine.find(entry.Line);
@@ -636,4 +641,5 @@ void SettingsDocument::Reread() {
       entry.Line = slot == NoSlot ? 0 : part->Slots[slot].Item.Kept.Number;
     }
   }
+  reading_ = std::move(reading);
 }

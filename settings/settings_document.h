@@ -59,6 +59,12 @@ class SettingsDocument {
   // The whole file to write.
   std::string ToBytes() const;
 
+  // The file as the program reads it, in the one reading that the
+  // document makes of it: the file as loaded until the first change, then
+  // as ToBytes writes it. Its lines are those of that file; the entries
+  // shown keep the lines they were loaded from.
+  const ParsedSettings& Reading() const;
+
  private:
   // A line of the file as it came, in the file's own encoding, without its
   // line end.
@@ -121,8 +127,14 @@ class SettingsDocument {
   // went to.
   using SlotLines = std::array<std::vector<int>, MaxPlayers>;
   std::string Render(SlotLines* slotLines) const;
+  // The lines of the file as loaded that each slot came from.
+  SlotLines LoadedSlotLines() const;
   void Unblock(Part& part);
+  // Reads what ToBytes writes, after a change.
   void Reread();
+  // Takes `reading` as what is shown, each entry with the slot on its line
+  // of `slotLines`.
+  void TakeReading(ParsedSettings reading, const SlotLines& slotLines);
 
   std::string bom_;  // the byte-order mark the file starts with, written back as it came
   bool utf16_ = false;
@@ -133,8 +145,11 @@ class SettingsDocument {
   bool askChosen_ = false;  // the user set askplayer2: it is written even where the file lacks it
   PlayersChoice playersChoice_;
   bool modified_ = false;
-  // The file as the program reads what ToBytes writes.
-  PlayersSetting players_;
+  // How many play in the file as loaded; what is written says so until a
+  // count is chosen.
+  std::size_t playersLoaded_ = static_cast<std::size_t>(FewestPlayers);
+  ParsedSettings reading_{std::string()};
+  // What Entries shows: the reading's entries, each with its line as loaded.
   std::array<std::vector<SettingsEntry>, MaxPlayers> entries_;
   // For each entry, the slot of its table part it comes from.
   std::array<std::vector<std::size_t>, MaxPlayers> slotOf_;

@@ -20,6 +20,7 @@ const SettingsProgram& WindowsSettingsProgram() {
       "Keyforker would show an error box for each refused text and end.",
       false,
       false,
+      false,
   };
   return Windows;
 }

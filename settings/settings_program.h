@@ -4,8 +4,8 @@
 
 // What the program that reads the settings does where the Windows program
 // and the Linux program differ, so that a review speaks of the program the
-// player runs: which keys it reads and sends, and what it does with a
-// refused text, and whether it reads the pad tables at all.
+// player runs: which keys it reads and sends, what it does with a refused
+// text, and whether it reads the pad tables and "grab" at all.
 struct SettingsProgram {
   // Why a key typed on a keyboard never reaches the program as this code,
   // or nullptr when it does: a finding.
@@ -26,9 +26,12 @@ struct SettingsProgram {
   const char* RefusedEnding;
   // Control characters from the file shown as \xNN, for a terminal.
   bool EscapesControlCharacters;
-  // Reads "grab" and the pad tables: their refused texts end it, and its
-  // review and check speak of them too.
+  // Reads the pad tables: their refused texts end it, and its review and
+  // check speak of them too.
   bool ReadsPads;
+  // Reads "grab", which keeps each claimed keyboard to its player: its
+  // review and check speak of it and of the keys it takes from the desktop.
+  bool ReadsGrab;
 };
 
 // The Windows program keyforker.exe, for which the settings editor reviews.

@@ -18,9 +18,11 @@
 #include "key_code.h"
 #include "key_maps.h"
 #include "key_names.h"
+#include "letter_case.h"
 #include "pad_control_names.h"
 #include "pad_entries.h"
 #include "refused_text.h"
+#include "routing_state.h"
 #include "settings_entries.h"
 #include "shown_text.h"
 
@@ -50,14 +52,6 @@ std::optional<std::string_view> NumberBeforeMoreText(std::string_view value) {
   int32_t number = 0;
   if (!ReadIntegerText(value.substr(0, end), number)) return std::nullopt;
   return value.substr(0, end);
-}
-
-// Names are compared without regard to ASCII letter case.
-char Folded(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Folded(x) == Folded(y); });
 }
 
 // Later lines of a key of section "settings" that the lookup never reads.
@@ -134,7 +128,7 @@ void ReviewAskPlayer2(const ParsedSettings& settings, Findings& findings) {
 
 // Only the Linux program reads "grab".
 void ReviewGrab(const ParsedSettings& settings, const SettingsProgram& program, Findings& findings) {
-  if (!program.ReadsPads) return;
+  if (!program.ReadsGrab) return;
   const IniFile& ini = settings.Ini;
   const std::optional<IniKeyLine> counted = ini.KeyLine("settings", "grab");
   if (!counted) return;
@@ -219,9 +213,7 @@ void ReviewTablesPastLastPlayer(const ParsedSettings& settings, const SettingsPr
     if (!number) continue;
     // One finding for each table, at its first header, as for any table of
     // a player who does not play.
-    std::string folded(header.Name);
-    std::transform(folded.begin(), folded.end(), folded.begin(), Folded);
-    if (!named.insert(std::move(folded)).second) continue;
+    if (!named.insert(FoldedText(header.Name)).second) continue;
     findings.Add(header.Line, SettingsFindingKind::TableOfNoPlayer,
                  SectionLabel(ShownText(header.Name)) + " is never read: players are 2 to " +
                      std::to_string(MaxPlayers) + ", so player " + ShownText(*number) + " never plays",
@@ -394,7 +386,7 @@ void ReviewKeysSent(const std::vector<SentKey>& sent, std::size_t players, const
       const std::string who = players == 2 ? std::string("both players send ")
                                            : PlayerLabel(first->Owner) + " and " + PlayerLabel(second.Owner) +
                                                  " both send ";
-      findings.Add(later.Line, SettingsFindingKind::SameKeySentByBoth,
+      findings.Add(later.Line, SettingsFindingKind::SameKeySentByAnother,
                    who + DescribeKey(second.Target) + ": here and on " + LineRef(earlier.Line) +
                        ", so the game cannot tell whose key it was");
     }
@@ -470,9 +462,13 @@ void ReviewPadTable(const ParsedSettings& settings, Player player, const Setting
       }
     }
   }
-  if (player == Player::Two && !entries.empty() && !settings.Routing.AskPlayer2) {
-    table.Add(entries.front().Line, SettingsFindingKind::Pad2WithoutAskingPlayer2,
-              "askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad");
+  // Every keyboard that no player claimed plays as the first player who
+  // claims none, as the router has it: without askplayer2, player 2.
+  const std::size_t claiming = ClaimingPlayers(settings.Routing.AskPlayer2, settings.Routing.Players);
+  if (IndexOf(player) == claiming && !entries.empty()) {
+    table.Add(entries.front().Line, SettingsFindingKind::PadOfEveryOtherKeyboard,
+              "askplayer2 is not 1: the keys of every keyboard but player 1's work " + PlayerLabel(player) +
+                  "'s pad");
   }
 }
 

@@ -4,9 +4,7 @@
 
 std::optional<Player> ClaimedBy(const RoutingState& state, uint32_t keyboard) {
   if (keyboard == 0) return std::nullopt;
-  // Without askplayer2 only player 1 claims a keyboard.
-  const std::size_t claiming = state.AskPlayer2 ? state.Players : 1;
-  for (std::size_t i = 0; i < claiming; ++i)
+  for (std::size_t i = 0; i < ClaimingPlayers(state); ++i)
     if (state.Seats[i].Keyboard == keyboard) return PlayerAt(i);
   return std::nullopt;
 }

@@ -7,7 +7,7 @@ UinputKeySink::UinputKeySink(KeyWriter& writer) : writer_(writer) {
     if (const EvdevKey* key = SentEvdevKey(virtualKey)) sent_[virtualKey] = key->EvdevCode;
 }
 
-void UinputKeySink::SendTarget(const KeyEvent& typed, Player, uint16_t target) {
+void UinputKeySink::SendTarget(const KeyEvent& typed, uint16_t target) {
   // A virtual-key code travels as its low byte, as on Windows.
   const uint16_t key = sent_[target & 0xFF];
   if (key != 0) Hold(typed.Keyboard, typed.Code, key, typed.Pressed);

@@ -20,7 +20,7 @@ class UinputKeySink final : public KeySink {
  public:
   explicit UinputKeySink(KeyWriter& writer);
 
-  void SendTarget(const KeyEvent& typed, Player player, uint16_t target) override;
+  void SendTarget(const KeyEvent& typed, uint16_t target) override;
   void ReleaseKeysOf(uint32_t keyboard) override;
   // A key of a keyboard grabbed for the program alone that no table took
   // goes out as typed: evdev key `code` with value 1 (press), 2 (repeat) or

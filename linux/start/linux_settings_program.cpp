@@ -48,6 +48,7 @@ const SettingsProgram& LinuxSettingsProgram() {
       "keyforker would print each refused text with its place and end before opening any device.",
       true,
       true,
+      true,
   };
   return Linux;
 }

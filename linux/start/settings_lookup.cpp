@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <string_view>
 
 #include "program_options.h"
@@ -38,6 +39,10 @@ void AddPlace(std::vector<std::string>& places, std::string_view folder) {
 }
 
 }  // namespace
+
+SettingsEnvironment ProcessSettingsEnvironment() {
+  return {std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), std::getenv("XDG_CONFIG_DIRS")};
+}
 
 SettingsLookup LookUpSettings(const std::string& commandLinePath, const std::string& programPath,
                               const SettingsEnvironment& environment, bool (*isThere)(const std::string& path)) {

@@ -12,6 +12,9 @@ struct SettingsEnvironment {
   const char* XdgConfigDirs = nullptr;
 };
 
+// The variables of this process's environment, as they stand.
+SettingsEnvironment ProcessSettingsEnvironment();
+
 // Where the settings are looked for: the file named on the command line
 // alone when one is; else the user's own file,
 // $XDG_CONFIG_HOME/keyforker/keyforker.ini (~/.config when unset, empty or

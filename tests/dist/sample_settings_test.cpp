@@ -15,6 +15,8 @@
 #include "key_maps.h"
 #include "load_settings.h"
 #include "project_file.h"
+#include "player.h"
+#include "settings_entries.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -30,7 +32,7 @@ struct CommentedEntry {
 };
 
 struct SampleLayout {
-  std::vector<CommentedEntry> Player1, Player2;
+  std::vector<CommentedEntry> Tables[MaxPlayers];  // each player's, in slot order
   std::vector<std::string> Problems;
 };
 
@@ -58,9 +60,10 @@ SampleLayout ReadCommentedEntries(const std::string& text) {
       comment = line;
       continue;
     }
-    std::vector<CommentedEntry>* entries = section == "[player1]"   ? &layout.Player1
-                                           : section == "[player2]" ? &layout.Player2
-                                                                    : nullptr;
+    std::vector<CommentedEntry>* entries = nullptr;
+    for (std::size_t index = 0; index < MaxPlayers; ++index) {
+      if (section == "[" + std::string(PlayerSectionName(PlayerAt(index))) + "]") entries = &layout.Tables[index];
+    }
     if (entries == nullptr) continue;
     const auto arrow = comment.find(" -> ");
     const auto colon = comment.find(':', arrow == std::string::npos ? 0 : arrow);
@@ -113,13 +116,13 @@ TEST_F(SampleSettings, LoadsWithoutAnErrorBoxAndAsksPlayer2ForAKeyboard) {
 
 TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
   ASSERT_TRUE(Layout.Problems.empty()) << Layout.Problems.front();
-  ASSERT_FALSE(Layout.Player1.empty());
-  ASSERT_FALSE(Layout.Player2.empty());
-  for (const bool isPlayer1 : {true, false}) {
-    const std::vector<CommentedEntry>& entries = isPlayer1 ? Layout.Player1 : Layout.Player2;
-    const PlayerKeyMap& table = isPlayer1 ? Settings.Table(Player::One) : Settings.Table(Player::Two);
+  ASSERT_FALSE(Layout.Tables[IndexOf(Player::One)].empty());
+  ASSERT_FALSE(Layout.Tables[IndexOf(Player::Two)].empty());
+  for (std::size_t index = 0; index < Settings.Players; ++index) {
+    const std::vector<CommentedEntry>& entries = Layout.Tables[index];
+    const PlayerKeyMap& table = Settings.Tables[index];
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
-      SCOPED_TRACE((isPlayer1 ? "player 1 slot " : "player 2 slot ") + std::to_string(slot));
+      SCOPED_TRACE("player " + std::to_string(index + 1) + " slot " + std::to_string(slot));
       if (slot >= entries.size()) {
         EXPECT_EQ(table.Source[slot], 0);
         EXPECT_EQ(table.Target[slot], 0);
@@ -135,12 +138,12 @@ TEST_F(SampleSettings, EverySlotHoldsWhatItsCommentSays) {
   }
 }
 
-// Both players type the same keys; the game can tell them apart only when
+// The players type the same keys; the game can tell them apart only when
 // every key sent is one of a kind and none is a key the players type.
 TEST_F(SampleSettings, GivesTheGameDistinctKeysForEachPlayer) {
   std::set<uint16_t> typed, sent;
-  for (const bool isPlayer1 : {true, false}) {
-    const PlayerKeyMap& table = isPlayer1 ? Settings.Table(Player::One) : Settings.Table(Player::Two);
+  for (std::size_t index = 0; index < Settings.Players; ++index) {
+    const PlayerKeyMap& table = Settings.Tables[index];
     for (std::size_t slot = 0; slot < KeyMapSlots; ++slot) {
       if (table.Source[slot] == 0) continue;
       typed.insert(table.Source[slot]);

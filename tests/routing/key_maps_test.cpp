@@ -7,39 +7,43 @@
 #include <limits>
 #include <vector>
 
+#include "player.h"
+
 namespace {
 
+// A slot written in a player's table: player 1's unless it names another.
 struct Slot {
   std::size_t Index;
   uint16_t Source;
   uint16_t Target;
+  Player Owner = Player::One;
 };
 
 struct LookupCase {
   const char* Name;
-  std::vector<Slot> Player1Slots;
-  std::vector<Slot> Player2Slots;
+  std::vector<Slot> Slots;
   uint16_t Key;
-  bool IsPlayer1;
+  Player Asked;  // whose table is looked in
   uint16_t Expected;
 };
 
 const std::vector<LookupCase> LookupCases = {
-    {"EmptyTablesMapNothing", {}, {}, 'A', true, 0},
-    {"EmptyTablesMapKey0ToNothing", {}, {}, 0, false, 0},
-    {"PlainMapping", {{0, 'A', 'B'}}, {}, 'A', true, 'B'},
-    {"FirstSlotWins", {{3, 'A', 'B'}, {7, 'A', 'C'}}, {}, 'A', true, 'B'},
-    {"ZeroTargetUnmapsEvenWithALaterMapping", {{2, 'A', 0}, {5, 'A', 'C'}}, {}, 'A', true, 0},
-    {"Slot31IsFound", {{31, 'Z', 'Y'}}, {}, 'Z', true, 'Y'},
+    {"EmptyTablesMapNothing", {}, 'A', Player::One, 0},
+    {"EmptyTablesMapKey0ToNothing", {}, 0, Player::Two, 0},
+    {"PlainMapping", {{0, 'A', 'B'}}, 'A', Player::One, 'B'},
+    {"FirstSlotWins", {{3, 'A', 'B'}, {7, 'A', 'C'}}, 'A', Player::One, 'B'},
+    {"ZeroTargetUnmapsEvenWithALaterMapping", {{2, 'A', 0}, {5, 'A', 'C'}}, 'A', Player::One, 0},
+    {"Slot31IsFound", {{31, 'Z', 'Y'}}, 'Z', Player::One, 'Y'},
     // Key 0 meets the first slot whose source is 0, here the untouched slot 0.
-    {"Key0MatchesTheFirstEmptySlot", {{1, 0, 'X'}}, {}, 0, true, 0},
-    {"Key0MatchesAFilledSlotBeforeAnyEmptyOne", {{0, 0, 'X'}}, {}, 0, true, 'X'},
-    {"HighByteMustMatch", {{0, 0x0041, 'B'}}, {}, 0x0141, true, 0},
-    {"LowByteAloneDoesNotMatch", {{0, 0x0141, 'B'}}, {}, 0x0041, true, 0},
-    {"FullSixteenBitMatch", {{0, 0x0141, 0x0242}}, {}, 0x0141, true, 0x0242},
-    {"Player1MappingIsNotPlayer2s", {{0, 'A', 'B'}}, {}, 'A', false, 0},
-    {"Player2MappingIsNotPlayer1s", {}, {{0, 'A', 'B'}}, 'A', true, 0},
-    {"EachPlayerGetsOwnTarget", {{0, 'A', 'B'}}, {{0, 'A', 'C'}}, 'A', false, 'C'},
+    {"Key0MatchesTheFirstEmptySlot", {{1, 0, 'X'}}, 0, Player::One, 0},
+    {"Key0MatchesAFilledSlotBeforeAnyEmptyOne", {{0, 0, 'X'}}, 0, Player::One, 'X'},
+    {"HighByteMustMatch", {{0, 0x0041, 'B'}}, 0x0141, Player::One, 0},
+    {"LowByteAloneDoesNotMatch", {{0, 0x0141, 'B'}}, 0x0041, Player::One, 0},
+    {"FullSixteenBitMatch", {{0, 0x0141, 0x0242}}, 0x0141, Player::One, 0x0242},
+    {"Player1MappingIsNotPlayer8s", {{0, 'A', 'B'}}, 'A', Player::Eight, 0},
+    {"Player8MappingIsNotPlayer1s", {{0, 'A', 'B', Player::Eight}}, 'A', Player::One, 0},
+    {"EachPlayerGetsOwnTarget", {{0, 'A', 'B'}, {0, 'A', 'C', Player::Five}, {0, 'A', 'D', Player::Six}}, 'A',
+     Player::Five, 'C'},
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -49,10 +53,9 @@ class LookupMappedKeyTest : public ::testing::TestWithParam<LookupCase> {};
 
 TEST_P(LookupMappedKeyTest, FindsTheFirstMatchingSlot) {
   const LookupCase& c = GetParam();
-  PlayerKeyMap player1, player2;
-  for (const Slot& s : c.Player1Slots) ASSERT_TRUE(WriteKeyMapSlot(player1, s.Index, s.Source, s.Target));
-  for (const Slot& s : c.Player2Slots) ASSERT_TRUE(WriteKeyMapSlot(player2, s.Index, s.Source, s.Target));
-  const PlayerKeyMap& table = c.IsPlayer1 ? player1 : player2;
+  PlayerKeyMap tables[MaxPlayers];
+  for (const Slot& s : c.Slots) ASSERT_TRUE(WriteKeyMapSlot(tables[IndexOf(s.Owner)], s.Index, s.Source, s.Target));
+  const PlayerKeyMap& table = tables[IndexOf(c.Asked)];
 
   EXPECT_EQ(LookupMappedKey(table, c.Key), c.Expected);
   // A lookup only reads.

@@ -61,10 +61,10 @@ TEST_F(RouterPads, EachPlayersKeysWorkOnlyTheirOwnPad) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(router_->Route(c.Event), c.Taken) << c.Event.Keyboard << " " << c.Event.VirtualKey;
-  EXPECT_EQ(pads_.Calls, (std::vector<PadCall>{{'A', true, PadControl::LeftStickLeft, true},
-                                               {'A', true, PadControl::LeftStickLeft, false},
-                                               {0x26, false, PadControl::DpadUp, true},
-                                               {0x26, false, PadControl::DpadUp, false}}));
+  EXPECT_EQ(pads_.Calls, (std::vector<PadCall>{{'A', Player::One, PadControl::LeftStickLeft, true},
+                                               {'A', Player::One, PadControl::LeftStickLeft, false},
+                                               {0x26, Player::Two, PadControl::DpadUp, true},
+                                               {0x26, Player::Two, PadControl::DpadUp, false}}));
   EXPECT_EQ(keys_.Targets, (std::vector<uint16_t>{'E'}));
 }
 
@@ -72,7 +72,7 @@ TEST_F(RouterPads, AKeyInBothTablesSendsBoth) {
   Start(true);
   EXPECT_TRUE(router_->Route(Down(Kbd1, 'W')));
   EXPECT_EQ(keys_.Targets, (std::vector<uint16_t>{'R'}));
-  EXPECT_EQ(pads_.Calls, (std::vector<PadCall>{{'W', true, PadControl::LeftStickUp, true}}));
+  EXPECT_EQ(pads_.Calls, (std::vector<PadCall>{{'W', Player::One, PadControl::LeftStickUp, true}}));
 }
 
 // A keyboard that goes away, or that another player claims, lets go of what

@@ -23,8 +23,16 @@ RoutingSettings Players(std::size_t count) {
   settings.OnePlacePerKeyboard = true;
   settings.Players = static_cast<uint8_t>(count);
   for (std::size_t i = 0; i < MaxPlayers; ++i)
-    WriteKeyMapSlot(settings.Tables[i], 0, 'W', static_cast<uint16_t>(0x61 + i));
+    WriteKeyMapSlot(settings.Tables[i], 0, 'W', RecordingSink::TargetFor('W', PlayerAt(i)));
   return settings;
+}
+
+// W as player `index`'s table sends it.
+SendCall WOf(std::size_t index) { return {'W', PlayerAt(index), true}; }
+
+// The keyboard of a player's seat; 0 for none.
+uint32_t SeatKeyboard(const Router& router, Player player) {
+  return router.State().Seats[IndexOf(player)].Keyboard;
 }
 
 // A router with `count` players, its prompt shown.
@@ -61,9 +69,9 @@ TEST(RouterPlayersCount, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHas
                                        Show(PromptLabel::text2b)};
     for (std::size_t player = 0; player < count; ++player) {
       router.Route(Down(KeyboardOf(0), 'W'));
-      EXPECT_EQ(sink.Targets, std::vector<uint16_t>{}) << "routed before player " << player + 1 << " had a keyboard";
+      EXPECT_EQ(sink.Calls, std::vector<SendCall>{}) << "routed before player " << player + 1 << " had a keyboard";
       router.Route(ReturnUp(KeyboardOf(player)));
-      EXPECT_EQ(router.State().KeyboardOf(PlayerAt(player)), KeyboardOf(player));
+      EXPECT_EQ(SeatKeyboard(router, PlayerAt(player)), KeyboardOf(player));
     }
     std::vector<Player> asked;
     for (std::size_t player = 2; player < count; ++player) {
@@ -75,17 +83,12 @@ TEST(RouterPlayersCount, EachPlayerClaimsInTurnAndNothingIsRoutedUntilTheLastHas
     EXPECT_EQ(labels.Asked, asked) << "the second prompt named the players asked for after player 2";
 
     for (std::size_t player = count; player-- > 0;) router.Route(Down(KeyboardOf(player), 'W'));
-    std::vector<uint16_t> targets;
-    std::vector<Player> players;
-    for (std::size_t player = count; player-- > 0;) {
-      targets.push_back(static_cast<uint16_t>(0x61 + player));
-      players.push_back(PlayerAt(player));
-    }
-    EXPECT_EQ(sink.Targets, targets);
-    EXPECT_EQ(sink.Players, players);
-    sink.Targets.clear();
+    std::vector<SendCall> sent;
+    for (std::size_t player = count; player-- > 0;) sent.push_back(WOf(player));
+    EXPECT_EQ(sink.Calls, sent);
+    sink.Calls.clear();
     router.Route(Down(KeyboardOf(count), 'W'));
-    EXPECT_EQ(sink.Targets, std::vector<uint16_t>{}) << "a keyboard no player claimed sent something";
+    EXPECT_EQ(sink.Calls, std::vector<SendCall>{}) << "a keyboard no player claimed sent something";
   }
 }
 
@@ -95,10 +98,10 @@ TEST_F(RouterPlayers, AKeyboardHoldsOnePlaceOnly) {
   router.Route(ReturnUp(KeyboardOf(0)));  // player 1's again: player 2 is still asked for
   router.Route(ReturnUp(KeyboardOf(1)));
   router.Route(ReturnUp(KeyboardOf(1)));
-  EXPECT_EQ(router.State().KeyboardOf(Player::Two), KeyboardOf(1));
-  EXPECT_EQ(router.State().KeyboardOf(Player::Three), 0u);
+  EXPECT_EQ(SeatKeyboard(router, Player::Two), KeyboardOf(1));
+  EXPECT_EQ(SeatKeyboard(router, Player::Three), 0u);
   router.Route(ReturnUp(KeyboardOf(2)));
-  EXPECT_EQ(router.State().KeyboardOf(Player::Three), KeyboardOf(2));
+  EXPECT_EQ(SeatKeyboard(router, Player::Three), KeyboardOf(2));
 }
 
 // Players 2 and 3 of four lose their keyboards: RETURN on keyboards no
@@ -117,25 +120,25 @@ TEST_F(RouterPlayers, GonePlayersGetKeyboardsBackLowestFirst) {
                                           Hide(PromptLabel::text3),  Hide(PromptLabel::text2a),
                                           Hide(PromptLabel::text2b), Show(PromptLabel::text2a),
                                           Show(PromptLabel::text2b)};
-  PlayerSet gone = router.KeyboardGone(KeyboardOf(2));
-  EXPECT_TRUE(gone.Has(Player::Three));
+  router.KeyboardGone(KeyboardOf(2));
+  EXPECT_TRUE(router.AwaitingBack(KeyboardOf(2)).Has(Player::Three));
   router.KeyboardGone(KeyboardOf(1));
   std::vector<LabelCall> expected = askAnew;
   expected.insert(expected.end(), askAnew.begin(), askAnew.end());
   EXPECT_EQ(labels.Calls, expected);
   EXPECT_EQ(labels.Asked, (std::vector<Player>{Player::Three, Player::Two})) << "the lowest-numbered gone player first";
   router.Route(Down(KeyboardOf(3), 'W'));
-  EXPECT_EQ(sink.Targets, (std::vector<uint16_t>{0x64})) << "player 4 plays on";
+  EXPECT_EQ(sink.Calls, (std::vector<SendCall>{WOf(3)})) << "player 4 plays on";
 
   router.Route(ReturnUp(0x201));
-  EXPECT_EQ(router.State().KeyboardOf(Player::Two), 0x201u);
+  EXPECT_EQ(SeatKeyboard(router, Player::Two), 0x201u);
   EXPECT_EQ(labels.Asked.back(), Player::Three) << "player 3 is asked for next";
   EXPECT_EQ(router.AwaitingBack(KeyboardOf(2)).Has(Player::Three), true);
-  const PlayerSet back = router.KeyboardBack(KeyboardOf(2));
-  EXPECT_TRUE(back.Has(Player::Three));
+  router.KeyboardBack(KeyboardOf(2));
+  EXPECT_TRUE(router.PlayingOn(KeyboardOf(2)).Has(Player::Three));
   router.Route(Down(KeyboardOf(2), 'W'));
   router.Route(Down(0x201, 'W'));
-  EXPECT_EQ(sink.Targets, (std::vector<uint16_t>{0x64, 0x63, 0x62}));
+  EXPECT_EQ(sink.Calls, (std::vector<SendCall>{WOf(3), WOf(2), WOf(1)}));
   EXPECT_EQ(labels.Calls.back(), Show(PromptLabel::text3));
 }
 

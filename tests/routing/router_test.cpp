@@ -27,6 +27,9 @@ KeyEvent Split(uint32_t device, uint16_t vk, bool pressed, bool released) {
   return {device, vk, pressed, released, KeySide::Left, 0};
 }
 
+// The keyboard of a player's seat; 0 for none.
+uint32_t SeatKeyboard(const RoutingState& state, Player player) { return state.Seats[IndexOf(player)].Keyboard; }
+
 const std::vector<LabelCall> ToPlayer2 = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
                                           Show(PromptLabel::text2a), Show(PromptLabel::text2b)};
 const std::vector<LabelCall> Player1Done = {Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
@@ -73,36 +76,36 @@ const std::vector<Scenario> Scenarios = {
      {Split(KbdA, VK_RETURN_CODE, true, true)}, KbdA, 0, Player1Done, {}},
     {"RoutingReadsFlagsNotMessage", false, true,
      {ReturnUp(KbdA), Split(KbdA, 'A', false, false), Split(KbdA, 'A', true, true)}, KbdA, 0,
-     Player1Done, {{'A', true, false}, {'A', true, true}}},
+     Player1Done, {{'A', Player::One, false}, {'A', Player::One, true}}},
     {"WithoutPlayer2EveryOtherKeyboardIsPlayer2", false, true,
      {ReturnUp(KbdA), Down(KbdA, 'A'), Down(KbdB, 'A'), Up(KbdB, 'A'), Down(KbdC, 'Q')}, KbdA, 0,
      Player1Done,
-     {{'A', true, true}, {'A', false, true}, {'A', false, false}, {'Q', false, true}}},
+     {{'A', Player::One, true}, {'A', Player::Two, true}, {'A', Player::Two, false}, {'Q', Player::Two, true}}},
     {"WithPlayer2TwoKeyboardsAndALateOneIgnored", true, true,
      {ReturnUp(KbdA), Down(KbdA, 'A'), ReturnUp(KbdB), Down(KbdA, 'A'), Down(KbdB, 'A'),
       Down(KbdC, 'A'), Up(KbdC, VK_RETURN_CODE)},
-     KbdA, KbdB, Concat(ToPlayer2, Player2Done), {{'A', true, true}, {'A', false, true}}},
+     KbdA, KbdB, Concat(ToPlayer2, Player2Done), {{'A', Player::One, true}, {'A', Player::Two, true}}},
     {"SameKeyboardForBothPlayersUsesPlayer1Table", true, true,
      {ReturnUp(KbdA), ReturnUp(KbdA), Down(KbdA, 'A'), Down(KbdB, 'A')}, KbdA, KbdA,
-     Concat(ToPlayer2, Player2Done), {{'A', true, true}}},
+     Concat(ToPlayer2, Player2Done), {{'A', Player::One, true}}},
     {"WhilePlayer2AwaitedPlayer1KeysAreIgnored", true, true,
      {ReturnUp(KbdA), Down(KbdA, 'A'), Up(KbdA, 'A'), Down(KbdB, 'B')}, KbdA, 0, ToPlayer2, {}},
     {"ReturnIsAnOrdinaryKeyOnceRouting", false, true,
      {ReturnUp(KbdA), ReturnDown(KbdA), ReturnUp(KbdA), ReturnUp(KbdB)}, KbdA, 0, Player1Done,
-     {{VK_RETURN_CODE, true, true}, {VK_RETURN_CODE, true, false}, {VK_RETURN_CODE, false, false}}},
+     {{VK_RETURN_CODE, Player::One, true}, {VK_RETURN_CODE, Player::One, false}, {VK_RETURN_CODE, Player::Two, false}}},
     {"AutoRepeatIsRoutedEveryTime", false, true,
      {ReturnUp(KbdA), Down(KbdA, 'W'), Down(KbdA, 'W'), Down(KbdA, 'W'), Up(KbdA, 'W')}, KbdA, 0,
-     Player1Done, {{'W', true, true}, {'W', true, true}, {'W', true, true}, {'W', true, false}}},
+     Player1Done, {{'W', Player::One, true}, {'W', Player::One, true}, {'W', Player::One, true}, {'W', Player::One, false}}},
     {"ReleaseWhosePressWasIgnoredIsRouted", false, true,
-     {Down(KbdA, 'S'), ReturnUp(KbdA), Up(KbdA, 'S')}, KbdA, 0, Player1Done, {{'S', true, false}}},
+     {Down(KbdA, 'S'), ReturnUp(KbdA), Up(KbdA, 'S')}, KbdA, 0, Player1Done, {{'S', Player::One, false}}},
     {"HeldSideOfShiftAndControlIsPassedOn", false, true,
      {ReturnUp(KbdA), Down(KbdA, 17, KeySide::Right), Down(KbdB, 16, KeySide::Right), Down(KbdB, 16),
       Down(KbdA, 17)},
      KbdA, 0, Player1Done,
-     {{17, true, true, KeySide::Right}, {16, false, true, KeySide::Right}, {16, false, true, KeySide::Left},
-      {17, true, true, KeySide::Left}}},
+     {{17, Player::One, true, KeySide::Right}, {16, Player::Two, true, KeySide::Right}, {16, Player::Two, true, KeySide::Left},
+      {17, Player::One, true, KeySide::Left}}},
     {"AllSixteenBitsOfTheKeyArePassedOn", false, true,
-     {ReturnUp(KbdA), Down(KbdA, 0x1241)}, KbdA, 0, Player1Done, {{0x1241, true, true}}},
+     {ReturnUp(KbdA), Down(KbdA, 0x1241)}, KbdA, 0, Player1Done, {{0x1241, Player::One, true}}},
     // A RETURN release that names no keyboard would store "not assigned" and
     // move the prompt on; it must assign nothing and leave the prompt alone.
     {"Device0CannotBecomePlayer1", false, true,
@@ -112,12 +115,12 @@ const std::vector<Scenario> Scenarios = {
      Concat(ToPlayer2, Player2Done), {}},
     {"Device0GoesToPlayer2WithoutAskPlayer2", false, true,
      {ReturnUp(KbdA), Down(0, 'A'), ReturnUp(0)}, KbdA, 0, Player1Done,
-     {{'A', false, true}, {VK_RETURN_CODE, false, false}}},
+     {{'A', Player::Two, true}, {VK_RETURN_CODE, Player::Two, false}}},
     {"Device0IgnoredWithAskPlayer2", true, true,
      {ReturnUp(KbdA), ReturnUp(KbdB), Down(0, 'A')}, KbdA, KbdB, Concat(ToPlayer2, Player2Done), {}},
     {"NoReassignmentOnceRouting", true, true,
      {ReturnUp(KbdA), ReturnUp(KbdB), ReturnUp(KbdC), ReturnUp(KbdA)}, KbdA, KbdB,
-     Concat(ToPlayer2, Player2Done), {{VK_RETURN_CODE, true, false}}},
+     Concat(ToPlayer2, Player2Done), {{VK_RETURN_CODE, Player::One, false}}},
     // Only the whole 16-bit code 0x0D is RETURN.
     {"ReturnCodeWithHighBitsDoesNotAssign", false, true,
      {Up(KbdA, 0x010D), Up(KbdA, 0xFF0D), Up(KbdA, 0x0D00)}, 0, 0, {}, {}},
@@ -132,17 +135,17 @@ const std::vector<Scenario> Scenarios = {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Scenario& c, std::ostream* os) { *os << c.Name; }
 
-// Every key the scenarios type is mapped, each player's to a target of its
-// own, so that what is sent names the key and the table it came through.
+// Every key the scenarios type is mapped in every player's table, each
+// player's to a target of its own, so that what is sent names the key and
+// the table it came through.
 RoutingSettings EveryKeyMapped(bool askPlayer2) {
   RoutingSettings settings;
   settings.AskPlayer2 = askPlayer2;
   const uint16_t keys[] = {'A', 'B', 'Q', 'W', 'S', VK_RETURN_CODE, 16, 17, 0x1241};
-  std::size_t slot = 0;
-  for (const uint16_t key : keys) {
-    WriteKeyMapSlot(settings.Table(Player::One), slot, key, RecordingSink::TargetFor(key, Player::One));
-    WriteKeyMapSlot(settings.Table(Player::Two), slot, key, RecordingSink::TargetFor(key, Player::Two));
-    ++slot;
+  for (std::size_t index = 0; index < MaxPlayers; ++index) {
+    std::size_t slot = 0;
+    for (const uint16_t key : keys)
+      WriteKeyMapSlot(settings.Tables[index], slot++, key, RecordingSink::TargetFor(key, PlayerAt(index)));
   }
   return settings;
 }
@@ -169,16 +172,12 @@ TEST_P(RouterTest, AssignsRoutesAndMovesThePrompt) {
   }
 
   const RoutingState& state = router.State();
-  EXPECT_EQ(state.KeyboardOf(Player::One), s.Player1);
-  EXPECT_EQ(state.KeyboardOf(Player::Two), s.Player2);
+  EXPECT_EQ(SeatKeyboard(state, Player::One), s.Player1);
+  EXPECT_EQ(SeatKeyboard(state, Player::Two), s.Player2);
   EXPECT_EQ(state.AskPlayer2, s.AskPlayer2);
   EXPECT_EQ(state.InputArmed, s.Armed);
   EXPECT_EQ(labels.Calls, s.Labels);
   EXPECT_EQ(sink.Calls, s.Sends);
-  for (std::size_t i = 0; i < sink.Calls.size(); ++i) {
-    const SendCall& call = sink.Calls[i];
-    EXPECT_EQ(sink.Targets[i], RecordingSink::TargetFor(call.Key, call.IsPlayer1 ? Player::One : Player::Two)) << i;
-  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, RouterTest, ::testing::ValuesIn(Scenarios),
@@ -191,14 +190,14 @@ TEST(Router, SendsOnlyWhatTheTableMaps) {
   Router router(labels, sink);
   RoutingSettings settings;
   WriteKeyMapSlot(settings.Table(Player::One), 0, 'A', 0);
-  WriteKeyMapSlot(settings.Table(Player::One), 1, 'A', 'C');
-  WriteKeyMapSlot(settings.Table(Player::One), 2, 'B', 'D');
+  WriteKeyMapSlot(settings.Table(Player::One), 1, 'A', RecordingSink::TargetFor('A', Player::One));
+  WriteKeyMapSlot(settings.Table(Player::One), 2, 'B', RecordingSink::TargetFor('B', Player::One));
   router.Use(settings);
   router.Arm();
   for (const KeyEvent& event : {ReturnUp(KbdA), Down(KbdA, 'A'), Up(KbdA, 'A'), Down(KbdA, 'Z'), Down(KbdA, 'B')})
     router.Route(event);
-  ASSERT_EQ(sink.Targets, (std::vector<uint16_t>{'D'}));
-  EXPECT_EQ(sink.Calls, (std::vector<SendCall>{{'B', true, true}}));
+  ASSERT_EQ(sink.Targets, (std::vector<uint16_t>{RecordingSink::TargetFor('B', Player::One)}));
+  EXPECT_EQ(sink.Calls, (std::vector<SendCall>{{'B', Player::One, true}}));
 }
 
 // The start shows "init"; arming replaces it by the prompt for player 1, and
@@ -214,7 +213,7 @@ TEST(Router, StartAndArmingMoveThePrompt) {
   router.Route(ReturnUp(KbdA));
   router.Arm();
   EXPECT_TRUE(router.State().InputArmed);
-  EXPECT_EQ(router.State().KeyboardOf(Player::One), KbdA);
+  EXPECT_EQ(SeatKeyboard(router.State(), Player::One), KbdA);
   EXPECT_EQ(labels.Calls,
             (std::vector<LabelCall>{Show(PromptLabel::text0), Hide(PromptLabel::text0), Show(PromptLabel::text1a),
                                     Show(PromptLabel::text1b), Hide(PromptLabel::text1a), Hide(PromptLabel::text1b),
@@ -259,23 +258,23 @@ const std::vector<LabelCall> PlayingAgain = {Hide(PromptLabel::text1a), Hide(Pro
 const std::vector<ReturnScenario> ReturnScenarios = {
     {"Player1sKeyboardComesBack", true,
      {Gone(KbdA), K(Down(KbdB, 'A')), Back(KbdA), K(Down(KbdA, 'A'))}, KbdA, KbdB, false, false,
-     Concat(AskPlayer1Again, PlayingAgain), {{'A', false, true}, {'A', true, true}}, {KbdA}},
+     Concat(AskPlayer1Again, PlayingAgain), {{'A', Player::Two, true}, {'A', Player::One, true}}, {KbdA}},
     {"AnotherKeyboardClaimsPlayer1ByReturn", true,
      {Gone(KbdA), K(ReturnDown(KbdC)), K(ReturnUp(KbdC)), K(Down(KbdC, 'A'))}, KbdC, KbdB, false, false,
-     Concat(AskPlayer1Again, PlayingAgain), {{'A', true, true}}, {KbdA, KbdC}},
+     Concat(AskPlayer1Again, PlayingAgain), {{'A', Player::One, true}}, {KbdA, KbdC}},
     // The other player's keyboard is theirs: its RETURN is routed, not a claim.
     {"TheOtherPlayersReturnClaimsNothing", true,
      {Gone(KbdA), K(ReturnUp(KbdB))}, KbdA, KbdB, true, false, AskPlayer1Again,
-     {{VK_RETURN_CODE, false, false}}, {KbdA}},
+     {{VK_RETURN_CODE, Player::Two, false}}, {KbdA}},
     {"Player2sKeyboardComesBack", true,
      {Gone(KbdB), K(Down(KbdA, 'A')), Back(KbdB)}, KbdA, KbdB, false, false,
-     Concat(AskPlayer2Again, PlayingAgain), {{'A', true, true}}, {KbdB}},
+     Concat(AskPlayer2Again, PlayingAgain), {{'A', Player::One, true}}, {KbdB}},
     // Without player 2's own keyboard, every other keyboard plays as player 2
     // meanwhile; the one that claims player 1 lets go what it held that way.
     {"WithoutAskPlayer2OthersPlayOnAsPlayer2", false,
      {Gone(KbdA), K(Down(KbdC, 'A')), K(ReturnDown(KbdC)), K(ReturnUp(KbdC)), K(Down(KbdC, 'A'))}, KbdC, 0,
      false, false, Concat(AskPlayer1Again, PlayingAgain),
-     {{'A', false, true}, {VK_RETURN_CODE, false, true}, {'A', true, true}}, {KbdA, KbdC}},
+     {{'A', Player::Two, true}, {VK_RETURN_CODE, Player::Two, true}, {'A', Player::One, true}}, {KbdA, KbdC}},
     // A keyboard that was never a player's stays no one's, gone or back.
     {"ANonPlayersKeyboardChangesNothing", true,
      {Gone(KbdC), Back(KbdC), K(Down(KbdC, 'A'))}, KbdA, KbdB, false, false, {}, {}, {KbdC}},
@@ -306,8 +305,8 @@ TEST_P(KeyboardsThatComeBack, GiveTheirPlayerBackOrLetAnotherClaimIt) {
     }
   }
   const RoutingState& state = router.State();
-  EXPECT_EQ(state.KeyboardOf(Player::One), s.Player1);
-  EXPECT_EQ(state.KeyboardOf(Player::Two), s.Player2);
+  EXPECT_EQ(SeatKeyboard(state, Player::One), s.Player1);
+  EXPECT_EQ(SeatKeyboard(state, Player::Two), s.Player2);
   EXPECT_EQ(state.Seats[0].Lost, s.Player1Lost);
   EXPECT_EQ(state.Seats[1].Lost, s.Player2Lost);
   EXPECT_EQ(labels.Calls, s.Labels);
@@ -326,13 +325,20 @@ TEST(Router, TellsWhichPlayersAKeyboardConcerned) {
   router.Arm();
   router.Route(ReturnUp(KbdA));
   router.Route(ReturnUp(KbdA));
-  const PlayerSet gone = router.KeyboardGone(KbdA);
-  EXPECT_TRUE(gone.Has(Player::One) && gone.Has(Player::Two));
-  EXPECT_FALSE(router.KeyboardGone(KbdA).Any());
-  EXPECT_FALSE(router.KeyboardBack(KbdB).Any());
-  const PlayerSet back = router.KeyboardBack(KbdA);
+  const PlayerSet playingBefore = router.PlayingOn(KbdA);
+  EXPECT_TRUE(playingBefore.Has(Player::One) && playingBefore.Has(Player::Two));
+  router.KeyboardGone(KbdA);
+  EXPECT_FALSE(router.PlayingOn(KbdA).Any());
+  router.KeyboardGone(KbdA);
+  EXPECT_FALSE(router.AwaitingBack(KbdB).Any());
+  const PlayerSet back = router.AwaitingBack(KbdA);
   EXPECT_TRUE(back.Has(Player::One) && back.Has(Player::Two));
-  EXPECT_FALSE(router.KeyboardGone(KbdC).Any());
+  router.KeyboardBack(KbdA);
+  EXPECT_FALSE(router.AwaitingBack(KbdA).Any());
+  const PlayerSet playing = router.PlayingOn(KbdA);
+  EXPECT_TRUE(playing.Has(Player::One) && playing.Has(Player::Two));
+  router.KeyboardGone(KbdC);
+  EXPECT_FALSE(router.AwaitingBack(KbdC).Any());
 }
 
 }  // namespace

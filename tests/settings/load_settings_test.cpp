@@ -2,14 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "key_maps.h"
+#include "player.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -47,8 +50,6 @@ class LoadSettingsTest : public ::testing::Test {
     Reads = file.Reads;
   }
   void Load(const std::string& contents) { Load(MemorySettingsFile(contents)); }
-
-  std::vector<Slot> SlotsOf(bool isPlayer1) const { return ::SlotsOf(isPlayer1 ? Settings.Table(Player::One) : Settings.Table(Player::Two)); }
 
   RoutingSettings Settings;
   RecordingReport Report;
@@ -145,35 +146,105 @@ TEST_F(LoadSettingsTest, EveryPlayerWhoPlaysHasTheirTableAndTheOthersAreNeverRea
   Load(text + "[player8]\n65=zz\n");
   for (std::size_t index = 0; index < 7; ++index) {
     const int number = static_cast<int>(index) + 1;
-    EXPECT_EQ(::SlotsOf(Settings.Table(PlayerAt(index))),
+    EXPECT_EQ(SlotsOf(Settings.Table(PlayerAt(index))),
               (std::vector<Slot>{{static_cast<uint16_t>(64 + number), static_cast<uint16_t>(111 + number)}}));
   }
-  EXPECT_TRUE(::SlotsOf(Settings.Table(Player::Eight)).empty());
+  EXPECT_TRUE(SlotsOf(Settings.Table(Player::Eight)).empty());
   EXPECT_TRUE(Report.Calls.empty());
 }
 
-TEST_F(LoadSettingsTest, MissingFileLeavesEverythingEmptyWithoutAReport) {
-  Load(MemorySettingsFile());
-  EXPECT_FALSE(Settings.AskPlayer2);
-  EXPECT_TRUE(SlotsOf(true).empty());
-  EXPECT_TRUE(SlotsOf(false).empty());
-  EXPECT_TRUE(Report.Calls.empty());
-  EXPECT_EQ(Reads, 1);
-}
+// The slots that a text fills, player by player, and what it reports: one
+// reading of the file, which every player's table comes from.
+struct PlayerSlots {
+  Player Owner;
+  std::vector<Slot> Slots;
+};
 
-TEST_F(LoadSettingsTest, EntriesFillSlotsInFileOrderForBothPlayers) {
-  Load("[player2]\n1=2\n[player1]\n65=66\n0x43=$44\n69 = 70\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {0x43, 0x44}, {69, 70}}));
-  EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{1, 2}}));
-  EXPECT_FALSE(Settings.AskPlayer2);  // player 2's table is read all the same
-  EXPECT_TRUE(Report.Calls.empty());
-  EXPECT_EQ(Reads, 1);
-}
+struct TextToSlotsCase {
+  const char* Name;
+  std::optional<std::string> Contents;  // none: no file, unless a fixture is named
+  std::vector<PlayerSlots> Tables;      // every other player's table is empty
+  std::vector<std::string> Refused;     // each reported with an end request, in order
+  bool AskPlayer2 = false;
+  const char* Fixture = nullptr;  // a file of tests/settings/fixtures in place of Contents
+};
 
-TEST_F(LoadSettingsTest, AFileWithOnlyPlayer1LeavesPlayer2Empty) {
-  Load("[player1]\n65=66\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}}));
-  EXPECT_TRUE(SlotsOf(false).empty());
+const TextToSlotsCase TextToSlotsCases[] = {
+    {"MissingFileLeavesEverythingEmptyWithoutAReport", std::nullopt, {}, {}},
+    {"EntriesFillSlotsInFileOrderForEachPlayer", "[player2]\n1=2\n[player1]\n65=66\n0x43=$44\n69 = 70\n",
+     {{Player::One, {{65, 66}, {0x43, 0x44}, {69, 70}}}, {Player::Two, {{1, 2}}}},
+     {}},  // without askplayer2, player 2's table is read all the same
+    {"AFileWithOnlyPlayer1LeavesTheOthersEmpty", "[player1]\n65=66\n", {{Player::One, {{65, 66}}}}, {}},
+    {"DifferentTextsForOneCodeFillTwoSlotsAndTheFirstWins", "[player1]\n65=66\n0x41=67\n",
+     {{Player::One, {{65, 66}, {65, 67}}}}, {}},
+    {"TargetIsCutAfterSixteenCharactersSourceIsReadWhole",
+     "[player1]\n"
+     "1=65              x\n"  // the letter is the 17th character
+     "2=00000000000000065\n"  // 15 zeros, then 65: only "0000000000000006" is read
+     "00000000000000065=3\n"
+     "4=0x00000000000000041\n"  // cut to "0x" and 14 zeros
+     "0x000000000000004142=5\n",  // a key's prefixed form reads 16 digits
+     {{Player::One, {{1, 65}, {2, 6}, {65, 3}, {4, 0}, {65, 5}}}},
+     {}},
+    {"EmptyValueIsReportedAndTheRestIsStillRead", "[player1]\n65=\n66=67\n", {{Player::One, {{65, 0}, {66, 67}}}},
+     {""}},
+    // Both sides of a slot are stored even when one is refused.
+    {"EveryRefusedTextIsReportedSourceFirstEntriesInOrderPlayer1First",
+     "[player2]\n"
+     "p2a=1\n"
+     "2=p2b\n"
+     "[player1]\n"
+     "p1a=p1b\n"
+     "3=4\n"
+     "p1c=5\n",
+     {{Player::One, {{0, 0}, {3, 4}, {0, 5}}}, {Player::Two, {{0, 1}, {2, 0}}}},
+     {"p1a", "p1b", "p1c", "p2a", "p2b"}},
+    {"LinesWithoutEqualsAndCommentsTakeNoSlot", "[player1]\n65=66\n; comment\nnonsense\n67=68\n",
+     {{Player::One, {{65, 66}, {67, 68}}}}, {}},
+    {"QuotesAroundAValueAreDropped", "[player1]\n65=\"66\"\n67='68'\n", {{Player::One, {{65, 66}, {67, 68}}}}, {}},
+    // Each repeated key takes a slot of its own, with the value of its first
+    // line, so the first line wins as it would in the table anyway.
+    {"RepeatedKeysTakeSlotsWithTheFirstValue", "[player1]\n65=66\n65=67\n", {{Player::One, {{65, 66}, {65, 66}}}},
+     {}},
+    {"ASettingsFileAsAPlayerWritesIt", std::nullopt,
+     {{Player::One, {{0x26, 0x57}, {0x25, 0x41}, {0x28, 0x53}, {0x27, 0x44}}},
+      {Player::Two, {{38, 73}, {37, 74}, {40, 75}, {39, 76}}}},
+     {}, true, "two_players.ini"},
+    {"AUnicodeFileAsNotepadSavesIt", std::nullopt, {{Player::One, {{0x0D, 0x20}, {0x41, 66}}}}, {}, true,
+     "unicode_notepad.ini"},
+};
+
+// Every player's table holds the case's slots, in slot order, and answers
+// each key as its first slot of that key says.
+TEST_F(LoadSettingsTest, ATextFillsTheSlotsOfEachPlayersTableAndReportsWhatItRefuses) {
+  for (const TextToSlotsCase& c : TextToSlotsCases) {
+    SCOPED_TRACE(c.Name);
+    Report = RecordingReport();
+    if (c.Fixture != nullptr) {
+      Load(Fixture(c.Fixture));
+    } else if (c.Contents) {
+      Load(*c.Contents);
+    } else {
+      Load(MemorySettingsFile());
+    }
+    EXPECT_EQ(Reads, 1);
+    EXPECT_EQ(Settings.AskPlayer2, c.AskPlayer2);
+    std::vector<std::string> reports;
+    for (const std::string& text : c.Refused) reports.insert(reports.end(), {Refused(text), RecordingReport::EndRequest});
+    EXPECT_EQ(Report.Calls, reports);
+    for (std::size_t index = 0; index < MaxPlayers; ++index) {
+      SCOPED_TRACE("player " + std::to_string(index + 1));
+      std::vector<Slot> expected;
+      for (const PlayerSlots& table : c.Tables)
+        if (IndexOf(table.Owner) == index) expected = table.Slots;
+      const PlayerKeyMap& map = Settings.Tables[index];
+      EXPECT_EQ(SlotsOf(map), expected);
+      for (uint16_t key = 1; key <= 0xFF; ++key) {
+        const auto first = std::find_if(expected.begin(), expected.end(), [&](const Slot& s) { return s.Source == key; });
+        EXPECT_EQ(LookupMappedKey(map, key), first == expected.end() ? 0 : first->Target) << key;
+      }
+    }
+  }
 }
 
 std::string Section(const std::string& name, int entries, int firstKey) {
@@ -200,49 +271,6 @@ TEST_F(LoadSettingsTest, EntriesBeyondTheThirtySecondAreIgnoredUnread) {
   EXPECT_TRUE(Report.Calls.empty());
 }
 
-TEST_F(LoadSettingsTest, DifferentTextsForOneCodeFillTwoSlotsAndTheFirstWins) {
-  Load("[player1]\n65=66\n0x41=67\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {65, 67}}));
-  EXPECT_EQ(LookupMappedKey(Settings.Table(Player::One), 65), 66);
-}
-
-TEST_F(LoadSettingsTest, TargetIsCutAfterSixteenCharactersSourceIsReadWhole) {
-  Load("[player1]\n"
-       "1=65              x\n"  // the letter is the 17th character
-       "2=00000000000000065\n"  // 15 zeros, then 65: only "0000000000000006" is read
-       "00000000000000065=3\n"
-       "4=0x00000000000000041\n"  // cut to "0x" and 14 zeros
-       "0x000000000000004142=5\n");  // a key's prefixed form reads 16 digits
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{1, 65}, {2, 6}, {65, 3}, {4, 0}, {65, 5}}));
-  EXPECT_TRUE(Report.Calls.empty());
-}
-
-TEST_F(LoadSettingsTest, EmptyValueIsReportedAndTheRestIsStillRead) {
-  Load("[player1]\n65=\n66=67\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 0}, {66, 67}}));
-  EXPECT_EQ(Report.Calls, (std::vector<std::string>{Refused(""), RecordingReport::EndRequest}));
-}
-
-TEST_F(LoadSettingsTest, EveryRefusedTextIsReportedSourceFirstEntriesInOrderPlayer1First) {
-  Load("[player2]\n"
-       "p2a=1\n"
-       "2=p2b\n"
-       "[player1]\n"
-       "p1a=p1b\n"
-       "3=4\n"
-       "p1c=5\n");
-  EXPECT_EQ(Report.Calls, (std::vector<std::string>{
-                              Refused("p1a"), RecordingReport::EndRequest,
-                              Refused("p1b"), RecordingReport::EndRequest,
-                              Refused("p1c"), RecordingReport::EndRequest,
-                              Refused("p2a"), RecordingReport::EndRequest,
-                              Refused("p2b"), RecordingReport::EndRequest,
-                          }));
-  // Both sides of a slot are stored even when one is refused.
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0, 0}, {3, 4}, {0, 5}}));
-  EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{0, 1}, {2, 0}}));
-}
-
 // A player is told where the text stands: its section, the entry as
 // written, and its line.
 TEST_F(LoadSettingsTest, ARefusedTextComesWithItsPlace) {
@@ -258,41 +286,6 @@ TEST_F(LoadSettingsTest, ARefusedTextComesWithItsPlace) {
   EXPECT_EQ(Report.Refused[1].Line, 5);
   EXPECT_EQ(Report.Refused[1].Text, "zz");
   EXPECT_EQ(Report.Refused[2].Text, "0x4y");
-}
-
-TEST_F(LoadSettingsTest, LinesWithoutEqualsAndCommentsTakeNoSlot) {
-  Load("[player1]\n65=66\n; comment\nnonsense\n67=68\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {67, 68}}));
-  EXPECT_TRUE(Report.Calls.empty());
-}
-
-TEST_F(LoadSettingsTest, QuotesAroundAValueAreDropped) {
-  Load("[player1]\n65=\"66\"\n67='68'\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {67, 68}}));
-  EXPECT_TRUE(Report.Calls.empty());
-}
-
-// Each repeated key takes a slot of its own, with the value of its first
-// line, so the first line wins as it would in the table anyway.
-TEST_F(LoadSettingsTest, RepeatedKeysTakeSlotsWithTheFirstValue) {
-  Load("[player1]\n65=66\n65=67\n");
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{65, 66}, {65, 66}}));
-  EXPECT_TRUE(Report.Calls.empty());
-}
-
-TEST_F(LoadSettingsTest, ASettingsFileAsAPlayerWritesIt) {
-  Load(Fixture("two_players.ini"));
-  EXPECT_TRUE(Settings.AskPlayer2);
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x26, 0x57}, {0x25, 0x41}, {0x28, 0x53}, {0x27, 0x44}}));
-  EXPECT_EQ(SlotsOf(false), (std::vector<Slot>{{38, 73}, {37, 74}, {40, 75}, {39, 76}}));
-  EXPECT_TRUE(Report.Calls.empty());
-}
-
-TEST_F(LoadSettingsTest, AUnicodeFileAsNotepadSavesIt) {
-  Load(Fixture("unicode_notepad.ini"));
-  EXPECT_TRUE(Settings.AskPlayer2);
-  EXPECT_EQ(SlotsOf(true), (std::vector<Slot>{{0x0D, 0x20}, {0x41, 66}}));
-  EXPECT_TRUE(Report.Calls.empty());
 }
 
 }  // namespace

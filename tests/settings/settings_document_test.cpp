@@ -20,6 +20,7 @@
 #include "load_settings.h"
 #include "player.h"
 #include "project_file.h"
+#include "settings_program.h"
 #include "settings_recorders.h"
 #include "settings_review.h"
 
@@ -218,6 +219,33 @@ TEST(SettingsDocument, ShowsTheFileAsTheProgramReadsItAndWritesItSoToo) {
     const ProgramReading after = ReadAsTheProgram(doc.ToBytes());
     EXPECT_EQ(after.Boxes, before.Boxes);
   }
+}
+
+// The findings as the editor lists them: each line with what it says.
+std::vector<std::string> Said(const std::vector<SettingsFinding>& findings) {
+  std::vector<std::string> said;
+  for (const SettingsFinding& f : findings) said.push_back(std::to_string(f.Line) + ": " + f.Message);
+  return said;
+}
+
+// The editor reviews the document's own reading, and reads nothing itself:
+// the file as loaded, with its own lines, until a change; then the file as
+// it will be written, after any change, askplayer2's among them.
+TEST(SettingsDocument, ItsReadingIsTheFileAsLoadedUntilAChangeThenAsWritten) {
+  const std::string file = "[settings]\naskplayer2=0\n[player1]\n; mine\n65=66\n0x41=67\n";
+  SettingsDocument doc = SettingsDocument::FromBytes(file);
+  const auto reviewed = [&] { return Said(ReviewSettings(doc.Reading(), WindowsSettingsProgram())); };
+  EXPECT_EQ(reviewed(), Said(ReviewSettings(file)));
+  ASSERT_FALSE(reviewed().empty());
+
+  doc.SetAskPlayer2(true);
+  EXPECT_TRUE(doc.Reading().AskPlayer2);
+  EXPECT_EQ(reviewed(), Said(ReviewSettings(doc.ToBytes())));
+  doc.Add(Player::Two, 67, 65);
+  EXPECT_EQ(reviewed(), Said(ReviewSettings(doc.ToBytes())));
+  doc.SetPlayers(3);
+  EXPECT_EQ(reviewed(), Said(ReviewSettings(doc.ToBytes())));
+  EXPECT_EQ(doc.Reading().Routing.Players, 3u);
 }
 
 // Any edit on any file, many in a row: what is written is what is shown.

@@ -88,7 +88,7 @@ TEST(ReviewSettings, FindsEveryProblemOnItsLineInFileOrder) {
        "[player1]\n87=65\n65=96\n[player2]\n66=87\n",
        {{2, K::SentKeyAlsoTyped}, {5, K::SentKeyAlsoTyped}}},
       {"both players send the same key", "[player2]\n87=104\n[player1]\n87=104\n65=97\n",
-       {{4, K::SameKeySentByBoth}}},
+       {{4, K::SameKeySentByAnother}}},
       {"a first line with nothing before '=' empties the section", "[player1]\n; note\n=5\n65=66\n=7\n",
        {{0, K::NothingSent}, {3, K::SectionEmptied}}},
       {"only the first section of a name is read", "[player1]\n65=66\n[Player1]\n67=68\n[player1]\n",
@@ -112,7 +112,7 @@ TEST(ReviewSettings, FindsEveryProblemOnItsLineInFileOrder) {
        {{0, K::NothingSent}, {4, K::RepeatedSection}}},
       {"keys sent and typed among three players",
        "[settings]\nplayers=3\n[player1]\n87=104\n[player3]\n66=104\n65=87\n[player2]\n67=104\n",
-       {{6, K::SameKeySentByBoth}, {7, K::SentKeyAlsoTyped}, {9, K::SameKeySentByBoth}, {9, K::SameKeySentByBoth}}},
+       {{6, K::SameKeySentByAnother}, {7, K::SentKeyAlsoTyped}, {9, K::SameKeySentByAnother}, {9, K::SameKeySentByAnother}}},
       {"a binary file has no table: nothing is sent",
        std::string("\x1F\x8B\x08\x00\x00\x00\x00\x00\x00\x03[\xED\xC1=\x01\r\x00\n\x00", 20), {{0, K::NothingSent}}},
       {"entries that send 0 or whose typed key never arrives send nothing", "[player1]\n65=0\n160=96\n",
@@ -190,6 +190,32 @@ TEST(ReviewSettings, ALongRefusedTextIsCutInTheFindingAndWholeInTheBox) {
   const std::vector<SettingsFinding> findings = ReviewSettings(file);
   ASSERT_EQ(findings.size(), 1u);
   EXPECT_EQ(findings[0].Message, "Cant convert this number: " + key.substr(0, 32) + "... (10,000 characters, cut)");
+}
+
+// The pad tables and "grab" are switches of their own: a program may read
+// either without the other, and its review and check speak of what it reads
+// alone.
+TEST(ReviewSettings, PadTablesAndGrabAreReviewedOnlyForAProgramThatReadsThem) {
+  const std::string file = "[settings]\ngrab=1\n[player1]\n17=0x68\n[pad1]\n87=jump\n";
+  const struct {
+    bool ReadsPads, ReadsGrab;
+    std::vector<Expected> Findings;
+  } cases[] = {
+      {false, false, {}},
+      {true, false, {{6, K::RefusedText}}},
+      {false, true, {{4, K::GrabTakesUsualKey}}},
+      {true, true, {{4, K::GrabTakesUsualKey}, {6, K::RefusedText}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ReadsPads ? "pads" : "no pads") + (c.ReadsGrab ? ", grab" : ", no grab"));
+    SettingsProgram program = WindowsSettingsProgram();
+    program.ReadsPads = c.ReadsPads;
+    program.ReadsGrab = c.ReadsGrab;
+    EXPECT_EQ(Found(ReviewSettings(file, program)), c.Findings);
+    const std::string check = FormatSettingsCheck(file, program);
+    EXPECT_EQ(check.find("\ngrab = 1: ") != std::string::npos, c.ReadsGrab) << check;
+    EXPECT_EQ(check.find("\n[pad1] player 1's pad\n") != std::string::npos, c.ReadsPads) << check;
+  }
 }
 
 TEST(FormatSettingsCheck, SpeaksOfEveryPlayerWhoPlaysAndOfNoOther) {

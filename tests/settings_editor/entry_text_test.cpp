@@ -39,7 +39,7 @@ TEST(EntryTextTest, EntryLinesNameBothKeysAndWhyAnEntryTakesNoEffect) {
 TEST(EntryTextTest, FindingsShowTheirLineUnlessTheyAreAboutTheWholeFile) {
   EXPECT_EQ(FindingLine({12, SettingsFindingKind::RefusedText, "Cant convert this number: 0xZZ"}),
             "Line 12: Cant convert this number: 0xZZ");
-  EXPECT_EQ(FindingLine({0, SettingsFindingKind::SameKeySentByBoth, "Both players send I."}), "Both players send I.");
+  EXPECT_EQ(FindingLine({0, SettingsFindingKind::SameKeySentByAnother, "Both players send I."}), "Both players send I.");
 }
 
 TEST(EntryTextTest, TheLastKeyLineNamesTheSideOnlyWhereItDiffers) {

@@ -254,6 +254,9 @@ TEST(EditorPlayersTest, TheCountChosenOffersEachTableUpToIt) {
     press(PlayerButton4);
     EXPECT_EQ(buttons(), L"...#....");
     EXPECT_EQ(::SendMessageW(child(KeyList), LB_GETCOUNT, 0, 0), 1) << "the table of player 4 is kept while hidden";
+    press(PlayerButton8);
+    EXPECT_EQ(buttons(), L".......#");
+    EXPECT_EQ(TextOf(child(TableLabel)), L"&Table of player 8: key typed -> key sent");
   }
   DropPendingQuit();
 }

@@ -10,23 +10,23 @@
 // and whether the key went down.
 struct PadCall {
   uint16_t Key;
-  bool IsPlayer1;
+  Player Pad;
   PadControl Control;
   bool KeyDown;
   bool operator==(const PadCall& o) const {
-    return Key == o.Key && IsPlayer1 == o.IsPlayer1 && Control == o.Control && KeyDown == o.KeyDown;
+    return Key == o.Key && Pad == o.Pad && Control == o.Control && KeyDown == o.KeyDown;
   }
 };
 
 inline std::ostream& operator<<(std::ostream& os, const PadCall& c) {
-  return os << "SendPadControl(" << c.Key << ", " << (c.IsPlayer1 ? "player 1" : "player 2") << ", "
-            << static_cast<int>(c.Control) << ", " << (c.KeyDown ? "down" : "up") << ")";
+  return os << "SendPadControl(" << c.Key << ", player " << NumberOf(c.Pad) << ", " << static_cast<int>(c.Control)
+            << ", " << (c.KeyDown ? "down" : "up") << ")";
 }
 
 class RecordingPadSink final : public PadSink {
  public:
   void SendPadControl(const KeyEvent& typed, Player player, PadControl control) override {
-    Calls.push_back({typed.VirtualKey, player == Player::One, control, typed.Pressed});
+    Calls.push_back({typed.VirtualKey, player, control, typed.Pressed});
   }
   void ReleaseControlsOf(uint32_t keyboard) override { Released.push_back(keyboard); }
   std::vector<PadCall> Calls;

@@ -17,6 +17,7 @@
 #include "raw_input_record.h"
 #include "send_as_choices.h"
 #include "settings_file_io.h"
+#include "settings_program.h"
 #include "settings_review.h"
 
 namespace {
@@ -366,8 +367,7 @@ bool SettingsEditorWindow::Save() {
         MB_OK | MB_ICONERROR);
     return false;
   }
-  loadedBytes_ = bytes;
-  document_ = SettingsDocument::FromBytes(loadedBytes_);
+  document_ = SettingsDocument::FromBytes(bytes);
   ShowDocument();
   SetPrompt(L"Saved. The old file is kept as " + FileNameOf(BackupPathOf(path_)) +
             L". Keyforker reads the new settings at its next start.");
@@ -410,8 +410,7 @@ void SettingsEditorWindow::Open(const std::wstring& path) {
   CancelCapture(nullptr);
   path_ = path;
   activePlayer_ = Player::One;
-  loadedBytes_ = bytes;
-  document_ = SettingsDocument::FromBytes(loadedBytes_);
+  document_ = SettingsDocument::FromBytes(bytes);
   ShowDocument();
   std::wstring where = path_;
   if (read.Result == ReadResult::Missing) where += L" (new file)";
@@ -514,10 +513,11 @@ void SettingsEditorWindow::ShowTable() {
 }
 
 void SettingsEditorWindow::ShowFindings() {
-  // Unchanged, the review speaks of the lines of the file on the disk;
-  // after a change, of the file as Save will write it.
+  // The document's own reading: unchanged, the review speaks of the lines
+  // of the file on the disk; after a change, of the file as Save will write
+  // it.
   const bool changed = document_.Modified();
-  const std::vector<SettingsFinding> findings = ReviewSettings(changed ? document_.ToBytes() : loadedBytes_);
+  const std::vector<SettingsFinding> findings = ReviewSettings(document_.Reading(), WindowsSettingsProgram());
   std::vector<std::wstring> lines;
   for (const SettingsFinding& finding : findings) lines.push_back(Widen(FindingLine(finding)));
   if (lines.empty()) lines.push_back(L"None: the program reads this file as shown above.");

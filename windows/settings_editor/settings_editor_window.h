@@ -82,7 +82,6 @@ class SettingsEditorWindow final : public WindowBase {
   HWND lastFocus_ = nullptr;
 
   std::wstring path_;
-  std::string loadedBytes_;
   SettingsDocument document_ = SettingsDocument::FromBytes(std::string());
 
   KeyCapture capture_;

@@ -231,7 +231,7 @@ TEST(UinputKeySink, PassedKeysShareTheHoldersWithSentTargets) {
   RecordingKeyWriter writer;
   UinputKeySink sink(writer);
   const KeyEvent typedW{1, 'W', true, false, KeySide::Left, KEY_W};
-  sink.SendTarget(typedW, Player::One, 0x26);  // W sends Up
+  sink.SendTarget(typedW, 0x26);  // W sends Up
   sink.PassKey(2, KEY_UP, 1);                  // the other keyboard's own Up passes
   sink.PassKey(2, KEY_UP, 2);
   sink.PassKey(2, KEY_ESC, 1);

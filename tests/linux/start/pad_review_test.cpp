@@ -60,7 +60,7 @@ const std::vector<ReviewCase> ReviewCases = {
       "  line 2: typed key (7, 0x07) never arrives: the Linux program reads no key as this code (docs/key-codes.md "
       "lists the keys it reads)"},
      false},
-    {"Pad2WithoutAskingPlayer2", "[pad2]\n38=a\n",
+    {"PadOfEveryOtherKeyboard", "[pad2]\n38=a\n",
      {"  line 2: askplayer2 is not 1: the keys of every keyboard but player 1's work player 2's pad"}, false},
     {"PadsOfEightPlayers", "[settings]\nplayers=8\n[pad8]\n87=a\n[pad3]\n88=b\n[pad2]\n89=x\n",
      {"[pad3] player 3's pad", "  slot 1, line 6: X (88, 0x58) -> b  [takes effect]", "[pad8] player 8's pad",

@@ -3,6 +3,11 @@
 // and pad tables, in one reading.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -10,6 +15,8 @@
 #include "key_maps.h"
 #include "linux_settings_program.h"
 #include "load_settings.h"
+#include "pad_control_names.h"
+#include "player.h"
 #include "settings_recorders.h"
 
 namespace {
@@ -54,38 +61,106 @@ TEST_F(LinuxSettingsLoad, OnlyTheProgramThatReadsPadsIsEndedByThem) {
   EXPECT_EQ(LookupMappedKey(read.Routing.Table(Player::One), 65), 66);
 }
 
-TEST_F(LinuxSettingsLoad, ReadsBothPadTablesSlotBySlot) {
-  Load("[pad2]\n0x26=ls-up\n40 = DPAD-DOWN\n[pad1]\n87=ls-up\n65=ls-left\n32=a\n0x10=lt\n");
-  EXPECT_TRUE(Report.Calls.empty());
-  const PlayerPadMap& p1 = Settings.Pads.Pad(Player::One);
-  EXPECT_EQ(p1.Source[0], 87);
-  EXPECT_EQ(p1.Control[0], PadControl::LeftStickUp);
-  EXPECT_EQ(p1.Source[3], 0x10);
-  EXPECT_EQ(p1.Control[3], PadControl::LeftTrigger);
-  EXPECT_EQ(LookupPadControl(p1, 32), PadControl::A);
-  EXPECT_EQ(LookupPadControl(p1, 0x26), PadControl::None);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::Two), 0x26), PadControl::LeftStickUp);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::Two), 40), PadControl::DpadDown);
-  EXPECT_TRUE(HasPadControls(p1));
+// A pad slot as the loader fills it.
+struct PadSlot {
+  uint16_t Source;
+  PadControl Control;
+  bool operator==(const PadSlot& o) const { return Source == o.Source && Control == o.Control; }
+};
+
+std::ostream& operator<<(std::ostream& os, const PadSlot& s) {
+  return os << "{" << s.Source << ", " << PadControlName(s.Control) << "}";
 }
 
-TEST_F(LinuxSettingsLoad, NoSectionsNoPads) {
-  Load("[player1]\n87=38\n");
-  EXPECT_FALSE(HasPadControls(Settings.Pads.Pad(Player::One)));
-  EXPECT_FALSE(HasPadControls(Settings.Pads.Pad(Player::Two)));
-  EXPECT_FALSE(Settings.Grab);
-  MemorySettingsFile none;
-  EXPECT_FALSE(HasPadControls(LoadSettings(none, Report, LinuxSettingsProgram()).Pads.Pad(Player::One)));
-  EXPECT_TRUE(Report.Calls.empty());
+// A player's pad table as a list of its slots, up to the last filled one.
+std::vector<PadSlot> PadSlotsOf(const PlayerPadMap& map) {
+  std::vector<PadSlot> slots;
+  for (std::size_t i = 0; i < KeyMapSlots; ++i) slots.push_back({map.Source[i], map.Control[i]});
+  while (!slots.empty() && slots.back() == PadSlot{0, PadControl::None}) slots.pop_back();
+  return slots;
 }
 
-TEST_F(LinuxSettingsLoad, RefusedKeysAndNamesAreReportedWithTheirPlace) {
+struct PlayerPadSlots {
+  Player Owner;
+  std::vector<PadSlot> Slots;
+};
+
+// The pad slots that a text fills, player by player, and the report's
+// messages: the loader reads the pad tables as it reads the key tables.
+struct PadTextCase {
+  const char* Name;
+  std::optional<std::string> Contents;  // none: no file
+  std::vector<PlayerPadSlots> Pads;     // every other player's pad table is empty
+  std::vector<std::string> Reports;
+};
+
+std::string ThirtyThreeEntries() {
+  std::string text = "[pad1]\n";
+  for (int key = 1; key <= 33; ++key) text += std::to_string(key) + "=a\n";
+  return text + "x=jump\n";
+}
+
+std::vector<PadSlot> ThirtyTwoSlots() {
+  std::vector<PadSlot> slots;
+  for (uint16_t key = 1; key <= 32; ++key) slots.push_back({key, PadControl::A});
+  return slots;
+}
+
+const PadTextCase PadTextCases[] = {
+    {"ReadsEachPadTableSlotBySlot", "[pad2]\n0x26=ls-up\n40 = DPAD-DOWN\n[pad1]\n87=ls-up\n65=ls-left\n32=a\n0x10=lt\n",
+     {{Player::One,
+       {{87, PadControl::LeftStickUp}, {65, PadControl::LeftStickLeft}, {32, PadControl::A},
+        {0x10, PadControl::LeftTrigger}}},
+      {Player::Two, {{0x26, PadControl::LeftStickUp}, {40, PadControl::DpadDown}}}},
+     {}},
+    {"NoSectionsNoPads", "[player1]\n87=38\n", {}, {}},
+    {"NoFileNoPads", std::nullopt, {}, {}},
+    // A refused entry works nothing; the good one after it still does.
+    {"RefusedKeysAndNamesAreReported", "[pad1]\n87=jump\nW=a\n\n65=a\n[pad2]\nfoo=bar\n38=\n",
+     {{Player::One, {{0, PadControl::None}, {0, PadControl::None}, {65, PadControl::A}}}},
+     {"no pad control named jump", "<end>", "Cant convert this number: W", "<end>", "Cant convert this number: foo",
+      "<end>", "no pad control named bar", "<end>", "no pad control given", "<end>"}},
+    {"OnlyTheFirst32EntriesAreRead", ThirtyThreeEntries(), {{Player::One, ThirtyTwoSlots()}}, {}},
+    {"FirstSlotOfARepeatedKeyWins", "[pad1]\n87=a\n0x57=b\n", {{Player::One, {{87, PadControl::A}, {87, PadControl::B}}}},
+     {}},
+};
+
+// Every player's pad table holds the case's slots, answers each key as its
+// first slot of that key says, and makes a pad exactly when it works one.
+TEST_F(LinuxSettingsLoad, ATextFillsThePadSlotsOfEachPlayerAndReportsWhatItRefuses) {
+  for (const PadTextCase& c : PadTextCases) {
+    SCOPED_TRACE(c.Name);
+    Report = RecordingReport();
+    if (c.Contents) {
+      Load(*c.Contents);
+    } else {
+      MemorySettingsFile none;
+      Settings = LoadSettings(none, Report, LinuxSettingsProgram());
+    }
+    EXPECT_EQ(Report.Calls, c.Reports);
+    EXPECT_FALSE(Settings.Grab);
+    for (std::size_t index = 0; index < MaxPlayers; ++index) {
+      SCOPED_TRACE("player " + std::to_string(index + 1));
+      std::vector<PadSlot> expected;
+      for (const PlayerPadSlots& pad : c.Pads)
+        if (IndexOf(pad.Owner) == index) expected = pad.Slots;
+      const PlayerPadMap& map = Settings.Pads.Pads[index];
+      EXPECT_EQ(PadSlotsOf(map), expected);
+      bool works = false;
+      for (uint16_t key = 1; key <= 0xFF; ++key) {
+        const auto first = std::find_if(expected.begin(), expected.end(), [&](const PadSlot& s) { return s.Source == key; });
+        const PadControl control = first == expected.end() ? PadControl::None : first->Control;
+        works = works || control != PadControl::None;
+        EXPECT_EQ(LookupPadControl(map, key), control) << key;
+      }
+      EXPECT_EQ(HasPadControls(map), works);
+    }
+  }
+}
+
+// The report names where each refused text stands.
+TEST_F(LinuxSettingsLoad, ARefusedPadTextComesWithItsPlace) {
   Load("[pad1]\n87=jump\nW=a\n\n65=a\n[pad2]\nfoo=bar\n38=\n");
-  const std::vector<std::string> expected = {
-      "no pad control named jump", "<end>", "Cant convert this number: W", "<end>",
-      "Cant convert this number: foo", "<end>", "no pad control named bar", "<end>",
-      "no pad control given", "<end>"};
-  EXPECT_EQ(Report.Calls, expected);
   ASSERT_EQ(Report.Refused.size(), 5u);
   EXPECT_EQ(Report.Refused[0].Section, "pad1");
   EXPECT_EQ(Report.Refused[0].Key, "87");
@@ -94,24 +169,6 @@ TEST_F(LinuxSettingsLoad, RefusedKeysAndNamesAreReportedWithTheirPlace) {
   EXPECT_EQ(Report.Refused[3].Section, "pad2");
   EXPECT_EQ(Report.Refused[3].Line, 7);
   EXPECT_EQ(Report.Refused[4].Line, 8);
-  // A refused entry works nothing; the good one after it still does.
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 87), PadControl::None);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 65), PadControl::A);
-}
-
-TEST_F(LinuxSettingsLoad, OnlyTheFirst32EntriesAreRead) {
-  std::string text = "[pad1]\n";
-  for (int key = 1; key <= 33; ++key) text += std::to_string(key) + "=a\n";
-  text += "x=jump\n";
-  Load(text);
-  EXPECT_TRUE(Report.Calls.empty());
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 32), PadControl::A);
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 33), PadControl::None);
-}
-
-TEST_F(LinuxSettingsLoad, FirstSlotOfARepeatedKeyWins) {
-  Load("[pad1]\n87=a\n0x57=b\n");
-  EXPECT_EQ(LookupPadControl(Settings.Pads.Pad(Player::One), 87), PadControl::A);
 }
 
 TEST_F(LinuxSettingsLoad, GrabIsOnOnlyForOne) {

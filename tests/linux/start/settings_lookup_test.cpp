@@ -1,7 +1,14 @@
 #include "settings_lookup.h"
 
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -82,6 +89,58 @@ TEST(SettingsLookup, MissingLineNamesEveryPlaceAsked) {
                 ": no key will be sent");
   EXPECT_EQ(LookUpSettings("k.ini", Program, {nullptr, "/home/ann", nullptr}, InFiles).MissingProblem(),
             "no settings file k.ini: no key will be sent");
+}
+
+// Sets a variable of the process's environment, or unsets it, for the
+// life of the object.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value != nullptr) {
+      ::setenv(name, value, 1);
+    } else {
+      ::unsetenv(name);
+    }
+  }
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+  ~ScopedVariable() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+// The computer's folders are those of the process's XDG_CONFIG_DIRS, and of
+// no other variable: a folder that it alone names holds the settings read.
+TEST(SettingsLookup, TheComputersFoldersAreThoseOfXdgConfigDirs) {
+  char config[] = "/tmp/kf-config-dirs-XXXXXX";
+  char data[] = "/tmp/kf-data-dirs-XXXXXX";
+  ASSERT_NE(::mkdtemp(config), nullptr);
+  ASSERT_NE(::mkdtemp(data), nullptr);
+  const std::string folder = std::string(config) + "/keyforker";
+  const std::string settings = folder + "/keyforker.ini";
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  std::ofstream(settings) << "[player1]\n65=66\n";
+  {
+    ScopedVariable configDirs("XDG_CONFIG_DIRS", config);
+    ScopedVariable dataDirs("XDG_DATA_DIRS", data);
+    ScopedVariable configHome("XDG_CONFIG_HOME", nullptr);
+    ScopedVariable home("HOME", data);
+    EXPECT_EQ(LookUpSettings("", std::string(data) + "/keyforker", ProcessSettingsEnvironment(), IsThere).Path,
+              settings);
+  }
+  std::remove(settings.c_str());
+  ::rmdir(folder.c_str());
+  ::rmdir(config);
+  ::rmdir(data);
 }
 
 TEST(SettingsLookup, FileThatCannotBeReadIsStillThere) {

@@ -1,4 +1,4 @@
-#include "win32_key_output.h"
+#include "win32_key_writer.h"
 
 #include <windows.h>
 
@@ -82,7 +82,7 @@ KeyboardHook* KeyboardHook::instance_ = nullptr;
 
 constexpr DWORD LlInjected = 0x10, LlUp = 0x80, LlExtended = 0x01;
 
-TEST(Win32KeyOutputTest, InjectsEachEventWithItsKeyScanCodeFlagsAndExtraInformation) {
+TEST(Win32KeyWriterTest, InjectsEachEventWithItsKeyScanCodeFlagsAndExtraInformation) {
   // A mark of this process's own, so that keys injected elsewhere on the
   // desktop do not count.
   const uint32_t mark = 0x4B460000u | (::GetCurrentProcessId() & 0xFFFF);
@@ -100,8 +100,8 @@ TEST(Win32KeyOutputTest, InjectsEachEventWithItsKeyScanCodeFlagsAndExtraInformat
       {VK_F15, 0x00, KEYEVENTF_KEYUP, LlInjected | LlUp},
   };
   KeyboardHook hook(mark);
-  Win32KeyOutput output;
-  for (const Case& c : cases) output.keybd_event(c.VirtualKey, c.ScanCode, c.Flags, mark);
+  Win32KeyWriter writer;
+  for (const Case& c : cases) writer.keybd_event(c.VirtualKey, c.ScanCode, c.Flags, mark);
 
   const std::vector<HookedEvent> events = hook.WaitFor(std::size(cases));
   ASSERT_EQ(events.size(), std::size(cases));
@@ -114,12 +114,12 @@ TEST(Win32KeyOutputTest, InjectsEachEventWithItsKeyScanCodeFlagsAndExtraInformat
   }
 }
 
-TEST(Win32KeyOutputTest, AsksTheSystemForTheScanCodeOfTheWholeCode) {
-  Win32KeyOutput output;
+TEST(Win32KeyWriterTest, AsksTheSystemForTheScanCodeOfTheWholeCode) {
+  Win32KeyWriter writer;
   for (uint32_t code : {0x41u, 0x10u, 0x0Du, 0x141u, 0x0u}) {
-    EXPECT_EQ(output.MapVirtualKeyA(code, MAPVK_VK_TO_VSC), ::MapVirtualKeyA(code, MAPVK_VK_TO_VSC)) << code;
+    EXPECT_EQ(writer.MapVirtualKeyA(code, MAPVK_VK_TO_VSC), ::MapVirtualKeyA(code, MAPVK_VK_TO_VSC)) << code;
   }
-  EXPECT_NE(output.MapVirtualKeyA('A', MAPVK_VK_TO_VSC), 0u);
+  EXPECT_NE(writer.MapVirtualKeyA('A', MAPVK_VK_TO_VSC), 0u);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include "dpi_scale.h"
 #include "injected_key_sink.h"
-#include "key_output.h"
+#include "key_writer.h"
 #include "prompt_label_windows.h"
 #include "router.h"
-#include "routing_state.h"
 #include "window_base.h"
 
 class RawInputSource;
@@ -26,7 +25,7 @@ class TheKeyforker final : public WindowBase {
   // The collaborators are used during creation (settings) and for every raw
   // input message (its read, and the output of a routed key); they must
   // outlive the window.
-  TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput,
+  TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyWriter& keyWriter,
                RawInputSource& rawInput);
   ~TheKeyforker();
 
@@ -35,8 +34,6 @@ class TheKeyforker final : public WindowBase {
   // can build the window without being taken for a running copy of the
   // program.
   bool Create(HINSTANCE instance, const DpiScale& scale, const wchar_t* className = MainWindowClassName);
-
-  const RoutingState& State() const { return router_.State(); }
 
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -6,22 +6,22 @@
 #include <vector>
 
 #include "injection_signature.h"
-#include "key_output_recorder.h"
+#include "key_writer_recorder.h"
 #include "router.h"
 
 namespace {
 
 constexpr uint32_t Sig = InjectedKeySignature;
 
-uint32_t Scan(uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; }
+uint32_t Scan(uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; }
 
 // The scan-code query for `code` followed by the event that uses it.
-std::vector<OutputCall> Event(uint16_t code, uint32_t flags) {
-  return {{OutputCall::MapVirtualKey, code, 0, 0, 0},
-          {OutputCall::KeybdEvent, code & 0xFFu, Scan(code), flags, Sig}};
+std::vector<KeyWriterCall> Event(uint16_t code, uint32_t flags) {
+  return {{KeyWriterCall::MapVirtualKey, code, 0, 0, 0},
+          {KeyWriterCall::KeybdEvent, code & 0xFFu, Scan(code), flags, Sig}};
 }
 
-std::vector<OutputCall> Then(std::vector<OutputCall> a, const std::vector<OutputCall>& b) {
+std::vector<KeyWriterCall> Then(std::vector<KeyWriterCall> a, const std::vector<KeyWriterCall>& b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
 }
@@ -37,7 +37,7 @@ struct OutputCase {
   uint16_t Key;  // typed
   uint16_t Target;
   bool KeyDown;
-  std::vector<OutputCall> Expected;
+  std::vector<KeyWriterCall> Expected;
   KeySide Side = KeySide::Left;
 };
 
@@ -74,22 +74,22 @@ class InjectedKeySinkTest : public ::testing::TestWithParam<OutputCase> {};
 
 TEST_P(InjectedKeySinkTest, InjectsExactlyTheseEvents) {
   const OutputCase& c = GetParam();
-  RecordingKeyOutput output;
-  InjectedKeySink sink(output);
-  sink.SendTarget(Typed(c.Key, c.KeyDown, c.Side), Player::One, c.Target);
-  EXPECT_EQ(output.Calls, c.Expected);
+  RecordingKeyWriter writer;
+  InjectedKeySink sink(writer);
+  sink.SendTarget(Typed(c.Key, c.KeyDown, c.Side), c.Target);
+  EXPECT_EQ(writer.Calls, c.Expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Output, InjectedKeySinkTest, ::testing::ValuesIn(OutputCases),
                          [](const auto& info) { return info.param.Name; });
 
 TEST(InjectedKeySinkRepeats, RepeatedPressesRepeatTheModifierRelease) {
-  RecordingKeyOutput output;
-  InjectedKeySink sink(output);
-  sink.SendTarget(Typed(17, true), Player::Two, 'K');
-  sink.SendTarget(Typed(17, true), Player::Two, 'K');
-  sink.SendTarget(Typed(17, false), Player::Two, 'K');
-  EXPECT_EQ(output.Calls,
+  RecordingKeyWriter writer;
+  InjectedKeySink sink(writer);
+  sink.SendTarget(Typed(17, true), 'K');
+  sink.SendTarget(Typed(17, true), 'K');
+  sink.SendTarget(Typed(17, false), 'K');
+  EXPECT_EQ(writer.Calls,
             Then(Then(Then(Event(17, 2), Event('K', 0)), Then(Event(17, 2), Event('K', 0))), Event('K', 2)));
 }
 
@@ -110,9 +110,9 @@ struct RoutedThroughTheSink {
     if (settings.AskPlayer2) router.Route(Typed(0x0D, false, KeySide::Left, 8));
   }
 
-  RecordingKeyOutput output;
+  RecordingKeyWriter writer;
   NoLabels labels;
-  InjectedKeySink sink{output};
+  InjectedKeySink sink{writer};
   Router router{labels, sink};
 };
 
@@ -140,9 +140,9 @@ TEST(InjectedKeySinkRouted, KeysWithoutATargetInjectNothing) {
       ASSERT_TRUE(WriteKeyMapSlot(settings.Table(Player::One), 0, c.Source, c.Target));
     }
     RoutedThroughTheSink routed(settings);
-    ASSERT_EQ(routed.router.State().KeyboardOf(Player::One), 7u);
+    ASSERT_TRUE(routed.router.PlayingOn(7).Has(Player::One));
     routed.router.Route(Typed(c.Key, c.KeyDown, KeySide::Left, 7));
-    EXPECT_TRUE(routed.output.Calls.empty());
+    EXPECT_TRUE(routed.writer.Calls.empty());
   }
 }
 
@@ -152,10 +152,10 @@ TEST(InjectedKeySinkRouted, EachPlayerSendsFromOwnTable) {
   WriteKeyMapSlot(settings.Table(Player::One), 0, 'A', 'P');
   WriteKeyMapSlot(settings.Table(Player::Two), 0, 'A', 'Q');
   RoutedThroughTheSink routed(settings);
-  ASSERT_EQ(routed.router.State().KeyboardOf(Player::Two), 8u);
+  ASSERT_TRUE(routed.router.PlayingOn(8).Has(Player::Two));
   routed.router.Route(Typed('A', true, KeySide::Left, 7));
   routed.router.Route(Typed('A', true, KeySide::Left, 8));
-  EXPECT_EQ(routed.output.Calls, Then(Event('P', 0), Event('Q', 0)));
+  EXPECT_EQ(routed.writer.Calls, Then(Event('P', 0), Event('Q', 0)));
 }
 
 }  // namespace

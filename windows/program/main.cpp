@@ -8,7 +8,7 @@
 #include "main_window.h"
 #include "message_box_report.h"
 #include "single_instance.h"
-#include "win32_key_output.h"
+#include "win32_key_writer.h"
 #include "win32_raw_input_source.h"
 #include "win32_settings_file.h"
 
@@ -39,11 +39,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   try {
     Win32SettingsFile settingsFile;
     MessageBoxReport settingsReport;
-    Win32KeyOutput keyOutput;
+    Win32KeyWriter keyWriter;
     Win32RawInputSource rawInput;
     // heKeyforker is the name that the main window object carries in the form
     // layout.
-    TheKeyforker heKeyforker(settingsFile, settingsReport, keyOutput, rawInput);
+    TheKeyforker heKeyforker(settingsFile, settingsReport, keyWriter, rawInput);
     if (heKeyforker.Create(instance, DpiScale(ScreenPixelsPerInch()))) {
       ::ShowWindow(heKeyforker.Handle(), FirstShowCommand(showCommand));
       RunMessageLoop();

@@ -15,9 +15,9 @@ constexpr int StoredTop = 107;
 
 }  // namespace
 
-TheKeyforker::TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyOutput& keyOutput,
+TheKeyforker::TheKeyforker(SettingsFile& settingsFile, SettingsReport& settingsReport, KeyWriter& keyWriter,
                            RawInputSource& rawInput)
-    : sink_(keyOutput),
+    : sink_(keyWriter),
       router_(labels_, sink_),
       settingsFile_(settingsFile),
       settingsReport_(settingsReport),

@@ -13,13 +13,12 @@
 
 #include "dpi_scale.h"
 #include "injection_signature.h"
-#include "key_output_recorder.h"
+#include "key_writer_recorder.h"
 #include "message_pump.h"
 #include "prompt_label_windows.h"
 #include "queued_raw_input.h"
-#include "refused_text.h"
 #include "settings_file.h"
-#include "settings_report.h"
+#include "settings_recorders.h"
 
 namespace {
 
@@ -42,18 +41,8 @@ class ProbingSettingsFile final : public SettingsFile {
   std::string contents_;
 };
 
-// Keeps each refused text as the message that the player reads, and
-// "<end>" for each end request.
-class RecordingReport final : public SettingsReport {
- public:
-  static constexpr const char* EndRequest = "<end>";
-  void ReportRefusedText(const RefusedText& refused) override { Calls.push_back(RefusedTextMessage(refused)); }
-  void RequestEnd() override { Calls.push_back(EndRequest); }
-  std::vector<std::string> Calls;
-};
-
 // Throws from the first injection, then records like its base.
-class FailingOnceKeyOutput final : public KeyOutput {
+class FailingOnceKeyWriter final : public KeyWriter {
  public:
   uint32_t MapVirtualKeyA(uint32_t uCode, uint32_t uMapType) override {
     return Recorder.MapVirtualKeyA(uCode, uMapType);
@@ -65,7 +54,7 @@ class FailingOnceKeyOutput final : public KeyOutput {
     }
     Recorder.keybd_event(bVk, bScan, dwFlags, dwExtraInfo);
   }
-  RecordingKeyOutput Recorder;
+  RecordingKeyWriter Recorder;
 
  private:
   bool failed_ = false;
@@ -136,21 +125,23 @@ class MainWindowTest : public ::testing::Test {
   }
 
   TheKeyforker& Build(const std::string& settings, int pixelsPerInch = 96) {
-    return Build(settings, output_, pixelsPerInch);
+    return Build(settings, writer_, pixelsPerInch);
   }
-  TheKeyforker& Build(const std::string& settings, KeyOutput& output, int pixelsPerInch = 96) {
+  TheKeyforker& Build(const std::string& settings, KeyWriter& writer, int pixelsPerInch = 96) {
     settingsFile_ = std::make_unique<ProbingSettingsFile>(settings);
     settingsFile_->OnRead = onRead_;
-    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, output, rawInput_);
+    window_ = std::make_unique<TheKeyforker>(*settingsFile_, report_, writer, rawInput_);
     EXPECT_TRUE(window_->Create(::GetModuleHandleW(nullptr), DpiScale(pixelsPerInch), TestClassName));
     return *window_;
   }
 
   HWND Window() const { return window_->Handle(); }
 
+  // The prompt for player 1 shows once the start-up wait is over: from
+  // then on keys count.
   void ShowAndWaitForThePrompt() {
     ::ShowWindow(Window(), SW_SHOWNORMAL);
-    ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+    ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
   }
 
   // One key event of `keyboard`, as its raw-input record reaches the window.
@@ -162,7 +153,7 @@ class MainWindowTest : public ::testing::Test {
   std::function<void()> onRead_;
   std::unique_ptr<ProbingSettingsFile> settingsFile_;
   RecordingReport report_;
-  RecordingKeyOutput output_;
+  RecordingKeyWriter writer_;
   QueuedRawInput rawInput_;
   std::unique_ptr<TheKeyforker> window_;
   MessagePump pump_;
@@ -296,8 +287,7 @@ TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersFo
   EXPECT_TRUE(labelsExistWhileReading);
   EXPECT_EQ(registrationsWhileReading, 0u) << "the settings are read before raw input is registered";
 
-  EXPECT_TRUE(window_->State().AskPlayer2);
-  EXPECT_FALSE(window_->State().InputArmed);
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0}) << "\"init\" until the start-up wait is over";
   // A refused text is reported and the end requested; creation goes on to
   // the registration all the same.
   EXPECT_EQ(report_.Calls, (std::vector<std::string>{"Cant convert this number: zz", RecordingReport::EndRequest}));
@@ -311,16 +301,17 @@ TEST_F(MainWindowTest, FormCreateReadsTheSettingsIntoItsOwnTablesThenRegistersFo
   EXPECT_EQ(devices[0].hwndTarget, Window());
 
   ::SendMessageW(Window(), WM_TIMER, 1, 0);  // the start-up wait, over at once
-  ASSERT_TRUE(window_->State().InputArmed);
+  ASSERT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
   const HANDLE player1 = reinterpret_cast<HANDLE>(0x77), player2 = reinterpret_cast<HANDLE>(0x78);
-  rawInput_.Queue = {{QueuedRawInput::Keyboard(player1, VK_RETURN, true), 32},
-                     {QueuedRawInput::Keyboard(player2, VK_RETURN, true), 32},
+  Receive(player1, VK_RETURN, true);
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text2a, text2b})) << "askplayer2=1 asks for player 2";
+  rawInput_.Queue = {{QueuedRawInput::Keyboard(player2, VK_RETURN, true), 32},
                      {QueuedRawInput::Keyboard(player1, 0x51, false), 32},
                      {QueuedRawInput::Keyboard(player1, 0x41, false), 32}};
-  for (int i = 0; i < 4; ++i) ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, i);
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
-  EXPECT_EQ(output_.Calls, (std::vector<OutputCall>{{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
-                                                    {OutputCall::KeybdEvent, 0x42, scan(0x42), 0,
+  for (int i = 0; i < 3; ++i) ::SendMessageW(Window(), WM_INPUT, RIM_INPUT, i);
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
+  EXPECT_EQ(writer_.Calls, (std::vector<KeyWriterCall>{{KeyWriterCall::MapVirtualKey, 0x42, 0, 0, 0},
+                                                    {KeyWriterCall::KeybdEvent, 0x42, scan(0x42), 0,
                                                      InjectedKeySignature}}));
 }
 
@@ -346,13 +337,12 @@ HANDLE KeyboardHandle(std::size_t keyboard) {
 // each player's W goes through that player's table alone, and a keyboard
 // that no player claimed sends nothing.
 TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlayersTable) {
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
   for (const std::size_t count : {std::size_t{2}, MaxPlayers}) {
     SCOPED_TRACE(std::to_string(count) + " players");
     Build(PlayersSettings(count));
     EXPECT_EQ(report_.Calls, std::vector<std::string>{});
     ::SendMessageW(Window(), WM_TIMER, 1, 0);  // the start-up wait, over at once
-    ASSERT_TRUE(window_->State().InputArmed);
 
     for (std::size_t player = 1; player <= count; ++player) {
       SCOPED_TRACE("asking for player " + std::to_string(player));
@@ -363,7 +353,6 @@ TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlaye
         // takes no other.
         Receive(KeyboardHandle(player - 1), VK_RETURN, false);
         Receive(KeyboardHandle(player - 1), VK_RETURN, true);
-        EXPECT_EQ(window_->State().KeyboardOf(PlayerAt(player - 1)), 0u);
         EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text2a, text2b}));
         EXPECT_EQ(TextOf(::GetDlgItem(Window(), text2b)),
                   "on the Keyboard that belongs to Player " + std::to_string(player));
@@ -372,31 +361,29 @@ TEST_F(MainWindowTest, EachKeyboardClaimsThePlaceAskedForAndTypesThroughItsPlaye
       }
       Receive(KeyboardHandle(player), VK_RETURN, false);
       Receive(KeyboardHandle(player), VK_RETURN, true);
-      EXPECT_EQ(window_->State().KeyboardOf(PlayerAt(player - 1)),
-                reinterpret_cast<uintptr_t>(KeyboardHandle(player)));
     }
     EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
-    EXPECT_EQ(output_.Calls, std::vector<OutputCall>{}) << "routed before every player had a keyboard";
+    EXPECT_EQ(writer_.Calls, std::vector<KeyWriterCall>{}) << "routed before every player had a keyboard";
 
     // Last player first, so that no order of the search for a keyboard's
     // player passes by chance; then a keyboard no player claimed, whose
     // RETURN claims nothing either.
-    std::vector<OutputCall> expected;
+    std::vector<KeyWriterCall> expected;
     for (std::size_t player = count; player >= 1; --player) {
       Receive(KeyboardHandle(player), 'W', false);
       const uint32_t target = VK_NUMPAD0 + static_cast<uint32_t>(player);
-      expected.push_back({OutputCall::MapVirtualKey, target, 0, 0, 0});
-      expected.push_back({OutputCall::KeybdEvent, target, scan(target), 0, InjectedKeySignature});
+      expected.push_back({KeyWriterCall::MapVirtualKey, target, 0, 0, 0});
+      expected.push_back({KeyWriterCall::KeybdEvent, target, scan(target), 0, InjectedKeySignature});
     }
     Receive(KeyboardHandle(count + 1), VK_RETURN, false);
     Receive(KeyboardHandle(count + 1), VK_RETURN, true);
     Receive(KeyboardHandle(count + 1), 'W', false);
-    EXPECT_EQ(output_.Calls, expected);
+    EXPECT_EQ(writer_.Calls, expected);
     EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
 
     window_.reset();
     DropPendingQuit();
-    output_.Calls.clear();
+    writer_.Calls.clear();
     report_.Calls.clear();
   }
 }
@@ -413,10 +400,9 @@ TEST_F(MainWindowTest, FirstShowingCentresTheWindowAndThePromptFollowsTheTimer) 
   Build("");
   ::ShowWindow(Window(), SW_SHOWNORMAL);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
-  EXPECT_FALSE(window_->State().InputArmed);
   ExpectCentred(Window());
 
-  ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
   EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
 }
 
@@ -445,11 +431,10 @@ TEST_F(MainWindowTest, StartedMinimisedPromptsOnlyOnceRestored) {
   Build("");
   ::ShowWindow(Window(), SW_SHOWMINNOACTIVE);
   pump_.For(600);
-  EXPECT_FALSE(window_->State().InputArmed);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text0});
 
   ::ShowWindow(Window(), SW_RESTORE);
-  ASSERT_TRUE(pump_.Until([&] { return window_->State().InputArmed; }));
+  ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text1a); }));
   EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
 }
 
@@ -497,13 +482,11 @@ TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
   const RAWINPUT returnReleased = QueuedRawInput::Keyboard(keyboard, VK_RETURN, true);
   rawInput_.Queue = {{returnReleased, static_cast<UINT>(-1)}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
-  EXPECT_EQ(window_->State().KeyboardOf(Player::One), 0u);
-  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b}));
+  EXPECT_EQ(VisibleLabels(Window()), (std::vector<int>{text1a, text1b})) << "player 1 still asked for";
 
   rawInput_.Queue = {{returnReleased, 32}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 0x1234);
-  EXPECT_EQ(window_->State().KeyboardOf(Player::One), 0x77u);
-  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
+  EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3}) << "player 1 has a keyboard";
 
   ASSERT_EQ(rawInput_.Calls.size(), 2u);
   for (const QueuedRawInput::Call& call : rawInput_.Calls) {
@@ -517,15 +500,15 @@ TEST_F(MainWindowTest, AFailedReadRoutesNothing) {
 // application title, owned by the window; the next message is handled as
 // usual.
 TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
-  FailingOnceKeyOutput output;
-  Build("[player1]\n0x41=0x42\n", output);
+  FailingOnceKeyWriter writer;
+  Build("[player1]\n0x41=0x42\n", writer);
   ShowAndWaitForThePrompt();
   const HANDLE keyboard = reinterpret_cast<HANDLE>(0x77);
   rawInput_.Queue = {{QueuedRawInput::Keyboard(keyboard, VK_RETURN, true), 32},
                      {QueuedRawInput::Keyboard(keyboard, 'A', false), 32},
                      {QueuedRawInput::Keyboard(keyboard, 'A', true), 32}};
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 1);
-  ASSERT_EQ(window_->State().KeyboardOf(Player::One), 0x77u);
+  ASSERT_EQ(VisibleLabels(Window()), std::vector<int>{text3}) << "player 1 has a keyboard";
 
   std::atomic<bool> done{false};
   std::string boxText;
@@ -552,9 +535,9 @@ TEST_F(MainWindowTest, AnErrorEscapingAHandlerIsShownAndTheWindowGoesOn) {
   EXPECT_EQ(boxOwner, Window());
 
   ::SendMessageA(Window(), WM_INPUT, RIM_INPUT, 3);
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
-  EXPECT_EQ(output.Recorder.Calls.back(),
-            (OutputCall{OutputCall::KeybdEvent, 0x42, scan(0x42), KEYEVENTF_KEYUP, InjectedKeySignature}));
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
+  EXPECT_EQ(writer.Recorder.Calls.back(),
+            (KeyWriterCall{KeyWriterCall::KeybdEvent, 0x42, scan(0x42), KEYEVENTF_KEYUP, InjectedKeySignature}));
   EXPECT_NE(window_->Handle(), nullptr);
 }
 
@@ -568,25 +551,24 @@ TEST_F(MainWindowTest, RoutesRawKeyboardInputAndDropsItsOwnInjections) {
   ::keybd_event(VK_RETURN, 0, 0, 0);
   ::keybd_event(VK_RETURN, 0, KEYEVENTF_KEYUP, 0);
   ASSERT_TRUE(pump_.Until([&] { return LabelVisible(Window(), text3); }));
-  EXPECT_NE(window_->State().KeyboardOf(Player::One), 0u);
   EXPECT_EQ(VisibleLabels(Window()), std::vector<int>{text3});
-  EXPECT_TRUE(output_.Calls.empty());
+  EXPECT_TRUE(writer_.Calls.empty());
 
-  const auto scan = [](uint32_t code) { return RecordingKeyOutput::ScanFor(code) & 0xFF; };
+  const auto scan = [](uint32_t code) { return RecordingKeyWriter::ScanFor(code) & 0xFF; };
   ::keybd_event('A', 0, 0, 0);
-  ASSERT_TRUE(pump_.Until([&] { return output_.Calls.size() >= 2; }));
-  const std::vector<OutputCall> pressOfB = {{OutputCall::MapVirtualKey, 0x42, 0, 0, 0},
-                                            {OutputCall::KeybdEvent, 0x42, scan(0x42), 0, InjectedKeySignature}};
-  EXPECT_EQ(output_.Calls, pressOfB);
+  ASSERT_TRUE(pump_.Until([&] { return writer_.Calls.size() >= 2; }));
+  const std::vector<KeyWriterCall> pressOfB = {{KeyWriterCall::MapVirtualKey, 0x42, 0, 0, 0},
+                                            {KeyWriterCall::KeybdEvent, 0x42, scan(0x42), 0, InjectedKeySignature}};
+  EXPECT_EQ(writer_.Calls, pressOfB);
 
   // A marked event, then an unmarked one: only the second may come out.
   ::keybd_event('A', 0, KEYEVENTF_KEYUP, InjectedKeySignature);
   ::keybd_event('C', 0, 0, 0);
-  ASSERT_TRUE(pump_.Until([&] { return output_.Calls.size() >= 4; }));
+  ASSERT_TRUE(pump_.Until([&] { return writer_.Calls.size() >= 4; }));
   ::keybd_event('C', 0, KEYEVENTF_KEYUP, InjectedKeySignature);
   pump_.For(200);
-  ASSERT_EQ(output_.Calls.size(), 4u);
-  EXPECT_EQ(output_.Calls[3], (OutputCall{OutputCall::KeybdEvent, 0x44, scan(0x44), 0, InjectedKeySignature}));
+  ASSERT_EQ(writer_.Calls.size(), 4u);
+  EXPECT_EQ(writer_.Calls[3], (KeyWriterCall{KeyWriterCall::KeybdEvent, 0x44, scan(0x44), 0, InjectedKeySignature}));
 }
 
 }  // namespace
