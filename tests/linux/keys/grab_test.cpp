@@ -190,7 +190,7 @@ TEST(GrabWitness, SaysWhenWhatItHadLeavesAKeyDown) {
 
 // A grab that saw more than it keeps does not count: the caller lets go
 // of it. A new grab starts afresh.
-TEST(GrabWitness, HasFixedRoomAndAnotherTakingStartsAfresh) {
+TEST(GrabWitness, HasFixedRoomAndAnotherGrabStartsAfresh) {
   GrabWitness witness;
   witness.Start(100);
   for (std::size_t i = 0; i < GrabWitness::Capacity; ++i)
