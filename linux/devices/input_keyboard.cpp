@@ -4,23 +4,11 @@
 #include <libevdev/libevdev.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 
 #include "keyboard_check.h"
-
-namespace {
-
-// Now, on the clock of the events' times.
-int64_t MonotonicMicroseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-}  // namespace
 
 InputKeyboard::InputKeyboard(UniqueFd fd, dev_t node, std::string path, libevdev* device)
     : fd_(std::move(fd)),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <linux/input.h>
+#include <time.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,4 +29,11 @@ class BatchHandler {
 // on (CLOCK_MONOTONIC, which the program sets on every keyboard it reads).
 inline int64_t EventMicroseconds(const input_event& event) {
   return static_cast<int64_t>(event.input_event_sec) * 1000000 + event.input_event_usec;
+}
+
+// Now, on that clock.
+inline int64_t MonotonicMicroseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
 }

@@ -1,19 +1,6 @@
 #include "key_route.h"
 
-#include <time.h>
-
 #include "evdev_keys.h"
-
-namespace {
-
-// Now, on the clock of the events' times.
-int64_t MonotonicMicroseconds() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
-}
-
-}  // namespace
 
 KeyRoute::KeyRoute(const Parts& parts, const RoutingSettings& settings, const PadTables& pads)
     : lines_(parts.Lines),
