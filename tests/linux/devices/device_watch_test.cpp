@@ -11,20 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace {
 
 class DeviceWatchFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kf-watch-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Folder = pattern;
-  }
-  void TearDown() override {
-    for (const char* name : {"event7", "js0", "event8"}) ::unlink((Folder + "/" + name).c_str());
-    ::rmdir(Folder.c_str());
-  }
-
   void Touch(const char* name) {
     const int fd = ::open((Folder + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0600);
     ASSERT_GE(fd, 0);
@@ -42,7 +34,8 @@ class DeviceWatchFolder : public ::testing::Test {
     return names;
   }
 
-  std::string Folder;
+  const ScratchFolder Scratch{"watch"};
+  const std::string Folder = Scratch.Path();
 };
 
 // A new node, and a node whose permissions change (udev granting access a

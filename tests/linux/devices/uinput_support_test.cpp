@@ -13,36 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace {
 
 constexpr const char* Release = "6.1.0-9-amd64";
 const std::string Modules = std::string("lib/modules/") + Release;
-
-class FakeRoot {
- public:
-  FakeRoot() {
-    char pattern[] = "/tmp/kf-root-XXXXXX";
-    EXPECT_NE(mkdtemp(pattern), nullptr);
-    path_ = pattern;
-  }
-  ~FakeRoot() {
-    nftw(path_.c_str(), [](const char* path, const struct stat*, int, FTW*) { return ::remove(path); }, 8,
-         FTW_DEPTH | FTW_PHYS);
-  }
-  FakeRoot(const FakeRoot&) = delete;
-  FakeRoot& operator=(const FakeRoot&) = delete;
-
-  // A file at `relative`, with the folders above it.
-  void Add(const std::string& relative, const std::string& text) {
-    for (std::size_t slash = relative.find('/'); slash != std::string::npos; slash = relative.find('/', slash + 1))
-      ::mkdir((path_ + "/" + relative.substr(0, slash)).c_str(), 0755);
-    std::ofstream(path_ + "/" + relative) << text;
-  }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 TEST(UinputSupport, TheSystemsFilesTellWhatTheKernelHas) {
   const struct {
@@ -67,7 +43,7 @@ TEST(UinputSupport, TheSystemsFilesTellWhatTheKernelHas) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Rule);
-    FakeRoot root;
+    const ScratchFolder root("root");
     for (const auto& [path, text] : c.Files) root.Add(path, text);
     EXPECT_EQ(FindUinputSupport(root.Path(), Release), c.Expected);
   }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 extern char** environ;
 
 namespace {
@@ -33,17 +35,6 @@ std::string ReadAll(int fd) {
 
 class ProgramStart : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kf-start-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Folder = pattern;
-  }
-  void TearDown() override {
-    for (const char* name : {"k.ini", "pipe.ini"}) ::unlink((Folder + "/" + name).c_str());
-    ::rmdir((Folder + "/folder.ini").c_str());
-    ::rmdir(Folder.c_str());
-  }
-
   // Runs the program as a player starts it. This machine has no
   // /dev/uinput: every start that gets past its settings ends there.
   ProgramRun Start(std::vector<std::string> arguments) {
@@ -87,7 +78,8 @@ class ProgramStart : public ::testing::Test {
     return Folder + "/k.ini";
   }
 
-  std::string Folder;
+  const ScratchFolder Scratch{"start"};
+  const std::string Folder = Scratch.Path();
 };
 
 TEST_F(ProgramStart, VersionAndHelpEndAtOnce) {

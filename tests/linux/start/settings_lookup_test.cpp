@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "scratch_folder.h"
+
 namespace {
 
 std::set<std::string> Files;
@@ -121,26 +123,14 @@ class ScopedVariable {
 // The computer's folders are those of the process's XDG_CONFIG_DIRS, and of
 // no other variable: a folder that it alone names holds the settings read.
 TEST(SettingsLookup, TheComputersFoldersAreThoseOfXdgConfigDirs) {
-  char config[] = "/tmp/kf-config-dirs-XXXXXX";
-  char data[] = "/tmp/kf-data-dirs-XXXXXX";
-  ASSERT_NE(::mkdtemp(config), nullptr);
-  ASSERT_NE(::mkdtemp(data), nullptr);
-  const std::string folder = std::string(config) + "/keyforker";
-  const std::string settings = folder + "/keyforker.ini";
-  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
-  std::ofstream(settings) << "[player1]\n65=66\n";
-  {
-    ScopedVariable configDirs("XDG_CONFIG_DIRS", config);
-    ScopedVariable dataDirs("XDG_DATA_DIRS", data);
-    ScopedVariable configHome("XDG_CONFIG_HOME", nullptr);
-    ScopedVariable home("HOME", data);
-    EXPECT_EQ(LookUpSettings("", std::string(data) + "/keyforker", ProcessSettingsEnvironment(), IsThere).Path,
-              settings);
-  }
-  std::remove(settings.c_str());
-  ::rmdir(folder.c_str());
-  ::rmdir(config);
-  ::rmdir(data);
+  const ScratchFolder config("config-dirs"), data("data-dirs");
+  config.Add("keyforker/keyforker.ini", "[player1]\n65=66\n");
+  ScopedVariable configDirs("XDG_CONFIG_DIRS", config.Path().c_str());
+  ScopedVariable dataDirs("XDG_DATA_DIRS", data.Path().c_str());
+  ScopedVariable configHome("XDG_CONFIG_HOME", nullptr);
+  ScopedVariable home("HOME", data.Path().c_str());
+  EXPECT_EQ(LookUpSettings("", data.Path() + "/keyforker", ProcessSettingsEnvironment(), IsThere).Path,
+            config.Path() + "/keyforker/keyforker.ini");
 }
 
 TEST(SettingsLookup, FileThatCannotBeReadIsStillThere) {

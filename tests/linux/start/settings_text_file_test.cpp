@@ -13,26 +13,18 @@
 #include <string>
 
 #include "unique_fd.h"
+#include "scratch_folder.h"
 
 namespace {
 
 class SettingsFolder : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/kf-settings-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Folder = pattern;
-  }
-  void TearDown() override {
-    for (const char* name : {"k.ini", "pipe.ini", "socket.ini", "link.ini"}) ::unlink((Folder + "/" + name).c_str());
-    ::rmdir((Folder + "/folder.ini").c_str());
-    ::rmdir(Folder.c_str());
-  }
   std::string Write(const std::string& text) {
     std::ofstream(Folder + "/k.ini", std::ios::binary) << text;
     return Folder + "/k.ini";
   }
-  std::string Folder;
+  const ScratchFolder Scratch{"settings"};
+  const std::string Folder = Scratch.Path();
 };
 
 // A missing file is no error (the program runs and sends nothing); a file

@@ -13,6 +13,7 @@
 
 #include "lock_holder.h"
 #include "process_owner.h"
+#include "scratch_folder.h"
 
 namespace {
 
@@ -21,9 +22,6 @@ constexpr uid_t Nobody = 65534;
 class LockFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/kf-lock-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    Folder = pattern;
     ASSERT_EQ(::chmod(Folder.c_str(), 0755), 0);
     // As /dev/uinput is where the rule gives it to a group: whoever may
     // run the program may open it.
@@ -33,11 +31,6 @@ class LockFolder : public ::testing::Test {
     ::close(fd);
     ASSERT_EQ(::chmod(Path.c_str(), 0666), 0);
   }
-  void TearDown() override {
-    ::unlink(Path.c_str());
-    ::rmdir(Folder.c_str());
-  }
-
   struct Answer {
     UinputLock::Outcome Outcome = UinputLock::Outcome::Failed;
     pid_t Holder = 0;
@@ -82,7 +75,9 @@ class LockFolder : public ::testing::Test {
     ::waitpid(child_, nullptr, 0);
   }
 
-  std::string Folder, Path;
+  const ScratchFolder Scratch{"lock"};
+  const std::string Folder = Scratch.Path();
+  std::string Path;
   pid_t child_ = 0;
 };
 
