@@ -26,15 +26,10 @@ TEST(EditorProgramFileTest, CarriesTheProductIcon) {
 }
 
 TEST(EditorProgramFileTest, VersionRecordNamesTheSettingsEditor) {
-  const std::string file = ProgramFile();
-  DWORD ignored = 0;
-  const DWORD size = ::GetFileVersionInfoSizeA(file.c_str(), &ignored);
-  ASSERT_GT(size, 0u) << "no version record";
-  std::vector<char> record(size);
-  ASSERT_TRUE(::GetFileVersionInfoA(file.c_str(), 0, size, record.data()));
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(::VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  std::vector<char> record = VersionRecordOf(ProgramFile());
+  ASSERT_FALSE(record.empty()) << "no version record";
+  const VS_FIXEDFILEINFO* fixed = FixedVersionOf(record);
+  ASSERT_NE(fixed, nullptr);
   EXPECT_EQ(fixed->dwFileVersionMS, ProjectVersionHigh);
   EXPECT_EQ(fixed->dwFileVersionLS, ProjectVersionLow);
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
@@ -43,12 +38,7 @@ TEST(EditorProgramFileTest, VersionRecordNamesTheSettingsEditor) {
       {"OriginalFilename", "keyforker-settings.exe"},
       {"FileVersion", ProjectVersionText()},
   };
-  for (const auto& [name, value] : strings) {
-    char* text = nullptr;
-    const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
-    ASSERT_TRUE(::VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << name;
-    EXPECT_EQ(text, value) << name;
-  }
+  for (const auto& [name, value] : strings) EXPECT_EQ(VersionTextOf(record, name), value) << name;
 }
 
 TEST(EditorProgramFileTest, NeedsNoDllBeyondTheSystems) {

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,6 +17,31 @@ inline std::string WindowsPathOf(std::string path) {
   if (!path.empty() && path[0] == '/') path = "Z:" + path;
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
+}
+
+// A program file's version record, empty where it has none.
+inline std::vector<char> VersionRecordOf(const std::string& file) {
+  DWORD ignored = 0;
+  std::vector<char> record(::GetFileVersionInfoSizeA(file.c_str(), &ignored));
+  if (!record.empty() && !::GetFileVersionInfoA(file.c_str(), 0, static_cast<DWORD>(record.size()), record.data()))
+    record.clear();
+  return record;
+}
+
+// The fixed part of a version record, or nullptr.
+inline const VS_FIXEDFILEINFO* FixedVersionOf(std::vector<char>& record) {
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  return ::VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length) ? fixed : nullptr;
+}
+
+// A text of the record's US English table, where it has that text.
+inline std::optional<std::string> VersionTextOf(std::vector<char>& record, const std::string& name) {
+  char* text = nullptr;
+  UINT length = 0;
+  const std::string query = "\\StringFileInfo\\040904E4\\" + name;
+  if (!::VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) return std::nullopt;
+  return std::string(text);
 }
 
 // The DLLs named in the import table of a 32-bit PE file, in lower case.

@@ -74,16 +74,10 @@ TEST(ProgramFileTest, CarriesOneIconOf32By32PixelsIn16Colours) {
 }
 
 TEST(ProgramFileTest, VersionRecordCarriesTheProjectVersionForAnApplicationInUsEnglish) {
-  const std::string file = ProgramFile();
-  DWORD ignored = 0;
-  const DWORD size = ::GetFileVersionInfoSizeA(file.c_str(), &ignored);
-  ASSERT_GT(size, 0u) << "no version record";
-  std::vector<char> record(size);
-  ASSERT_TRUE(::GetFileVersionInfoA(file.c_str(), 0, size, record.data()));
-
-  VS_FIXEDFILEINFO* fixed = nullptr;
-  UINT length = 0;
-  ASSERT_TRUE(::VerQueryValueA(record.data(), "\\", reinterpret_cast<void**>(&fixed), &length));
+  std::vector<char> record = VersionRecordOf(ProgramFile());
+  ASSERT_FALSE(record.empty()) << "no version record";
+  const VS_FIXEDFILEINFO* fixed = FixedVersionOf(record);
+  ASSERT_NE(fixed, nullptr);
   EXPECT_EQ(fixed->dwSignature, 0xFEEF04BDu);
   EXPECT_EQ(fixed->dwFileVersionMS, ProjectVersionHigh);
   EXPECT_EQ(fixed->dwFileVersionLS, ProjectVersionLow);
@@ -92,18 +86,15 @@ TEST(ProgramFileTest, VersionRecordCarriesTheProjectVersionForAnApplicationInUsE
   EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
 
   WORD* translation = nullptr;
+  UINT length = 0;
   ASSERT_TRUE(::VerQueryValueA(record.data(), "\\VarFileInfo\\Translation", reinterpret_cast<void**>(&translation),
                                &length));
   ASSERT_EQ(length, 4u) << "one language";
   EXPECT_EQ(translation[0], 0x0409);
   EXPECT_EQ(translation[1], 1252);
 
-  for (const char* name : {"FileVersion", "ProductVersion"}) {
-    char* text = nullptr;
-    const std::string query = std::string("\\StringFileInfo\\040904E4\\") + name;
-    ASSERT_TRUE(::VerQueryValueA(record.data(), query.c_str(), reinterpret_cast<void**>(&text), &length)) << name;
-    EXPECT_EQ(text, ProjectVersionText()) << name;
-  }
+  for (const char* name : {"FileVersion", "ProductVersion"})
+    EXPECT_EQ(VersionTextOf(record, name), ProjectVersionText()) << name;
 }
 
 TEST(ProgramFileTest, NeedsNoDllBeyondTheSystems) {
