@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "polling.h"
 #include "program_folder.h"
 #include "program_process.h"
 
@@ -31,7 +32,7 @@ class KeyforkerRun {
     return process_.Start(folder_.ProgramPath(), folder_.Path(), suspended, showCommand);
   }
   // The main window, once it exists and is shown; null at the timeout.
-  HWND WaitForShownWindow(DWORD timeoutMs = 10000);
+  HWND WaitForShownWindow(DWORD timeoutMs = ProgramStartWaitMs);
   HWND Window() const { return window_; }
   // Waits until exactly these labels are visible.
   bool WaitForLabels(const std::set<int>& visible, DWORD timeoutMs = 5000) const;

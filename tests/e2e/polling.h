@@ -2,6 +2,12 @@
 
 #include <windows.h>
 
+// How long a program just started may take to show its first window or
+// box. A Wine process starts in about a second, but many more on an
+// emulated machine that other work keeps busy; a wait ends as soon as the
+// window shows.
+constexpr DWORD ProgramStartWaitMs = 30000;
+
 // Waits for a condition by polling it, up to a deadline. The programs under
 // test run in other processes, so there is nothing to wait on but their
 // visible effects.

@@ -49,7 +49,7 @@ TEST_P(RefusedKeyCodeTest, FirstBoxWaitsForOkThenTheProgramEndsWithCode0) {
   ProgramProcess& program = run_->Process();
 
   std::vector<HWND> boxes;
-  ASSERT_TRUE(WaitUntil([&] { return !(boxes = ErrorBoxesOf(program)).empty(); }, 10000))
+  ASSERT_TRUE(WaitUntil([&] { return !(boxes = ErrorBoxesOf(program)).empty(); }, ProgramStartWaitMs))
       << "no box titled \"Error\"";
   ASSERT_EQ(boxes.size(), 1u);
   const HWND box = boxes.front();

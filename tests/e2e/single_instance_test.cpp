@@ -65,7 +65,7 @@ TEST_F(KeyforkerTest, SecondStartWhileTheFirstShowsItsErrorBoxEnds) {
   ASSERT_TRUE(run_->Ready());
   ASSERT_TRUE(run_->Start());
   std::vector<HWND> boxes;
-  ASSERT_TRUE(WaitUntil([&] { return !(boxes = run_->Process().VisibleWindowsTitled("Error")).empty(); }, 10000))
+  ASSERT_TRUE(WaitUntil([&] { return !(boxes = run_->Process().VisibleWindowsTitled("Error")).empty(); }, ProgramStartWaitMs))
       << "no box titled \"Error\"";
 
   ProgramProcess second;
@@ -121,7 +121,7 @@ TEST_F(KeyforkerTest, StartsAnewOnceTheRunningCopyHasEnded) {
   ASSERT_TRUE(again.Start(run_->Folder().ProgramPath(), run_->Folder().Path()));
   HWND window = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (window = again.TopLevelWindow(MainWindowClass)) && IsWindowVisible(window); },
-                        10000))
+                        ProgramStartWaitMs))
       << "the new copy shows no window";
   EXPECT_TRUE(WaitUntil([&] { return VisibleLabels(window) == Player1Prompt; }, 5000));
   PostMessageA(window, WM_CLOSE, 0, 0);
@@ -150,7 +150,7 @@ TEST_F(KeyforkerTest, TwoCopiesStartedTogetherLeaveOneRunning) {
     EXPECT_EQ(ended.WaitForExit(0), std::optional<DWORD>(0));
 
     HWND window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = survivor.TopLevelWindow(MainWindowClass)) != nullptr; }, 10000))
+    ASSERT_TRUE(WaitUntil([&] { return (window = survivor.TopLevelWindow(MainWindowClass)) != nullptr; }, ProgramStartWaitMs))
         << "the remaining copy shows no window";
     EXPECT_TRUE(survivor.Running());
     EXPECT_EQ(CountTopLevelWindows(MainWindowClass), 1);

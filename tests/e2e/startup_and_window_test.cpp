@@ -78,7 +78,8 @@ TEST_F(KeyforkerTest, StartedMinimisedPromptsOnlyAfterTheFirstRestore) {
   ASSERT_TRUE(run_->Start(false, SW_SHOWMINNOACTIVE));
   HWND window = nullptr;
   ASSERT_TRUE(WaitUntil(
-      [&] { return (window = run_->Process().TopLevelWindow(MainWindowClass)) && IsIconic(window); }, 10000))
+      [&] { return (window = run_->Process().TopLevelWindow(MainWindowClass)) && IsIconic(window); },
+      ProgramStartWaitMs))
       << "no minimised window";
   EXPECT_FALSE(WaitUntil([&] { return VisibleLabels(window) != InitShown; }, 600))
       << "labels shown: " << DescribeLabels(VisibleLabels(window));
@@ -107,7 +108,7 @@ TEST_F(KeyforkerTest, EveryStartShowCommandEndsInTheCentredWindowAndItsPrompt) {
     HWND window = nullptr;
     ASSERT_TRUE(WaitUntil(
         [&] { return (window = run_->Process().TopLevelWindow(MainWindowClass)) && IsWindowVisible(window); },
-        10000))
+        ProgramStartWaitMs))
         << "no shown window";
     if (IsIconic(window) || IsZoomed(window)) PostMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
     // Under emulation, with other tests beside it, a restore may take
