@@ -28,6 +28,7 @@ class KeyboardGrab {
   // ("moves a pointer"), or "" for keys alone.
   KeyboardGrab(KeyboardDevice& device, std::string controls) : device_(device), controls_(std::move(controls)) {}
 
+  // What the grab's tests read; the route asks ProgramsAlone instead.
   bool Grabbed() const { return grabbed_; }
 
   // Grabs the keyboard that `player` claimed (nothing: no one did) once it

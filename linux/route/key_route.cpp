@@ -18,9 +18,7 @@ KeyRoute::KeyRoute(const Parts& parts, const RoutingSettings& settings, const Pa
 RoutedKeyboard& KeyRoute::Admit(uint32_t id, KeyboardDevice& device, std::string controls, bool back) {
   RoutedKeyboard& keyboard = keyboards_.emplace_back(id, device, std::move(controls));
   // Keys held at the open were pressed for the system.
-  uint8_t held[KeyState::ByteCount];
-  keyboard.Device.KeysDown(held);
-  keyboard.Keys.TakeFromDevice(held);
+  TakeKeysAsHeld(keyboard);
   // Grabbed before it is said to be back: a key pressed once the line
   // shows is the player's alone.
   ConsiderGrab(keyboard, false);
@@ -103,12 +101,16 @@ void KeyRoute::GoOn() {
     // The time first, then the keys: a key that changes in between is both
     // in the keys and among the events after this time, which agree.
     keyboard.GoneOnAt = MonotonicMicroseconds();
-    uint8_t held[KeyState::ByteCount];
-    keyboard.Device.KeysDown(held);
-    keyboard.Keys.TakeFromDevice(held);
+    TakeKeysAsHeld(keyboard);
     ConsiderGrab(keyboard, false);
   }
   stopped_ = false;
+}
+
+void KeyRoute::TakeKeysAsHeld(RoutedKeyboard& keyboard) {
+  uint8_t held[KeyState::ByteCount];
+  keyboard.Device.KeysDown(held);
+  keyboard.Keys.TakeFromDevice(held);
 }
 
 void KeyRoute::Tell(PlayerSet players, const char* what) {

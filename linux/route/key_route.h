@@ -85,6 +85,8 @@ class KeyRoute {
   void Route(RoutedKeyboard& keyboard, const input_event& event);
   static void RouteSynced(void* context, uint16_t code, int32_t value);
   void ConsiderGrab(RoutedKeyboard& keyboard, bool eventsWaiting);
+  // The keyboard's keys as its device holds them now, each the system's.
+  void TakeKeysAsHeld(RoutedKeyboard& keyboard);
   // Which player, never which key.
   void Tell(PlayerSet players, const char* what);
 
